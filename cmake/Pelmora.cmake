@@ -1,0 +1,39 @@
+# Shared build settings: warnings, sanitizers, and the helpers that link the game's parts.
+
+add_compile_options(-Wall -Wextra)
+if(PELMORA_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(PELMORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every test gets its own profile folder and never sees the real home.
+set(PELMORA_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
+file(MAKE_DIRECTORY "${PELMORA_TEST_HOME}")
+
+# The game's parts call each other in both directions (the model asks the view to repaint,
+# the view reads the model), so the program and the program-level tests link them as one
+# group. Each part's own tests link only what that part may use.
+set(PELMORA_GAME_LIBS pelmora_model pelmora_profile pelmora_window pelmora_dialogs pelmora_resources)
+
+# pelmora_link_game(<target> <platform library>)
+function(pelmora_link_game target platform)
+  string(REPLACE ";" "," group "${PELMORA_GAME_LIBS}")
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${group}>" ${platform})
+endfunction()
+
+# pelmora_add_test(<name> SOURCES ... LIBS ... [QT])
+# Builds a GoogleTest program and registers its cases with CTest. QT runs them on Qt's
+# offscreen platform.
+function(pelmora_add_test name)
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(env "XDG_CONFIG_HOME=${PELMORA_TEST_HOME}/${name}")
+  if(T_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
