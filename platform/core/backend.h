@@ -1,0 +1,96 @@
+// The seam between the toolkit-free core and a backend (Qt 6 for the program, headless for
+// tests). The core calls the functions of `backend`, which exactly one backend library
+// defines; a backend reports the user's actions through the functions of `core`.
+#pragma once
+
+#include "win16.h"
+
+#include <cstdint>
+#include <string>
+
+namespace backend {
+
+// Frame and font metrics of the backend, in pixels.
+struct Metrics {
+    RECT workArea;         // the available screen area, in screen coordinates
+    std::int16_t frameLeft, frameTop, frameRight, frameBottom; // frame of a main window,
+                                                               // caption and menu bar included
+    std::int16_t dialogFrameLeft, dialogFrameTop, dialogFrameRight, dialogFrameBottom;
+    std::int16_t fontAverageWidth; // average character width of the dialog font
+    std::int16_t fontHeight;       // character height of the dialog font
+};
+
+// Called once, before the first window is made.
+void Init();
+const Metrics& GetMetrics();
+
+// A main (top-level, overlapped) window. `outer` is its frame rectangle in screen
+// coordinates; the core has already set the client size that goes with it.
+void CreateFrame(HWND hwnd, const RECT& outer, std::int16_t clientWidth,
+                 std::int16_t clientHeight, const MENUTEMPLATE* menu, const ICONIMAGE* icon);
+void ShowFrame(HWND hwnd, std::int16_t cmdShow);
+void DestroyFrame(HWND hwnd);
+void SetCaption(HWND hwnd, const std::string& utf8);
+// Moves the outer top-left corner of a frame or dialog.
+void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y);
+// The window's client surface changed inside `rect`; read it with core::Surface.
+void Present(HWND hwnd, const RECT& rect);
+
+// A dialog made from a template: the core has computed each control's client rectangle in
+// pixels (core::DialogControlRect) and owns texts and focus; the backend shows real controls.
+void CreateDialogWindow(HWND dialog, HWND owner, const DLGTEMPLATE* tmpl, const RECT& outer);
+void ShowDialogWindow(HWND dialog);
+void DestroyDialogWindow(HWND dialog);
+// `index` is the control's position in the template.
+void SetControlText(HWND dialog, int index, const std::string& utf8);
+// Moves the keyboard focus; an edit field reached by Tab gets its whole text selected.
+void SetControlFocus(HWND dialog, int index, bool selectAll);
+// SC_CLOSE deleted from the dialog's system menu: the frame offers no Close any more.
+void SetCloseEnabled(HWND dialog, bool enabled);
+
+void Beep();
+
+// The stand-in help viewer: `document` is the HTML file to show, or empty with `message`
+// saying why there is nothing to show.
+void ShowHelp(const std::string& document, const std::string& message);
+void CloseHelp();
+
+// Blocks until at least one user action has been reported to the core (or a scripted test
+// step has run). Returns false when nothing can ever arrive; the core then fails loudly.
+bool WaitForEvents();
+
+} // namespace backend
+
+namespace core {
+
+// Input from the user. Ignored while the window is disabled (a modal dialog runs over it).
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The user resized a frame: the new client size. Sends WM_SIZE at once and, with
+// CS_HREDRAW or CS_VREDRAW, invalidates the whole client area with erasing.
+void ClientResized(HWND hwnd, std::int16_t width, std::int16_t height);
+// The frame or dialog moved: its new outer rectangle.
+void WindowMoved(HWND hwnd, const RECT& outer);
+// The user asked to close a frame or dialog from its title bar.
+void CloseRequested(HWND hwnd);
+
+// Dialog input, reported by the backend.
+void ControlTextEdited(HWND dialog, int index, const std::string& utf8);
+void ControlFocused(HWND dialog, int index);
+void ButtonClicked(HWND dialog, int index);
+// VK_RETURN, VK_ESCAPE or VK_TAB (shift: backwards) in a dialog.
+void DialogKey(HWND dialog, WPARAM key, bool shift);
+
+// The client surface: width * height pixels, 0x00RRGGBB, rows from the top.
+struct SurfaceView {
+    const std::uint32_t* pixels;
+    std::int16_t width, height;
+};
+SurfaceView Surface(HWND hwnd);
+
+// Pixel rectangle of a template control inside the dialog's client area, by the dialog-unit
+// rule and the backend's font metrics.
+RECT DialogControlRect(const DLGITEMTEMPLATE& item);
+// Outer size of a dialog made from the template.
+RECT DialogOuterRect(const DLGTEMPLATE& tmpl);
+
+} // namespace core

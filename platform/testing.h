@@ -1,0 +1,71 @@
+// What tests use to drive the platform like a person and to read what a person would see.
+// The readers are the core's and the same on every backend; the drivers are each backend's
+// own, so a Qt test goes through real Qt events.
+#pragma once
+
+#include "win16.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_platform {
+
+// ---- Drivers (per backend) -----------------------------------------------------------------
+
+// Queues a step that runs when a message loop has nothing else to do. Steps run in order;
+// a loop that waits with no step left fails the test at once with a clear message.
+void Script(std::function<void()> step);
+// Left-button press and release at a client point; a double press is a press, release and
+// a second press that the platform reports as WM_LBUTTONDBLCLK (for CS_DBLCLKS classes).
+void Press(HWND hwnd, int x, int y);
+void DoublePress(HWND hwnd, int x, int y);
+void RightPress(HWND hwnd, int x, int y);
+// The user resizes the window to this client size.
+void ResizeClient(HWND hwnd, int width, int height);
+// The user picks the menu item with this command id.
+void ChooseMenu(HWND hwnd, WORD id);
+// The user clicks the frame's Close (or presses Alt+F4).
+void Close(HWND hwnd);
+// Dialogs: type into an edit field (replacing its text), click a button, press a key in
+// the dialog (VK_RETURN, VK_ESCAPE, VK_TAB), move the focus by clicking a control.
+void TypeText(HWND dialog, std::int16_t id, const std::string& utf8);
+void ClickButton(HWND dialog, std::int16_t id);
+void PressKey(HWND dialog, WPARAM key, bool shift = false);
+void FocusControl(HWND dialog, std::int16_t id);
+
+// ---- Readers (core) ------------------------------------------------------------------------
+
+// The pixel as the surface holds it, as a COLORREF.
+COLORREF Pixel(HWND hwnd, int x, int y);
+std::string Caption(HWND hwnd);
+bool IsVisible(HWND hwnd);
+int BeepCount();
+// Brushes and pens made and not yet deleted.
+int LiveDrawingObjects();
+// FillRect calls since start (a measure of cells drawn).
+long FillRectCount();
+
+struct HelpState {
+    bool open = false;
+    std::string document; // the file shown, or empty
+    std::string message;  // the viewer's own message when there is no document
+    int opens = 0;
+    int quits = 0;
+};
+HelpState Help();
+
+// The innermost dialog that runs, or 0.
+HWND ActiveDialog();
+// The template number of a running dialog.
+WORD DialogTemplateId(HWND dialog);
+// The control id that has the focus, or 0 when none.
+std::int16_t FocusedControl(HWND dialog);
+std::string ControlText(HWND dialog, std::int16_t id);
+bool CloseEnabled(HWND dialog);
+// Every window that exists, main windows and dialogs.
+std::vector<HWND> Windows();
+// Forgets all windows, classes, counters and scripted steps (between tests).
+void Reset();
+
+} // namespace testing_platform
