@@ -11,6 +11,8 @@ struct Board {
     std::int16_t* cells = nullptr; // width * height colour indices, row-major; owned
     std::int16_t count[3] = {0, 0, 0};
     std::uint32_t palette[3]; // 0x00BBGGRR for red, green, blue
+    // Saturates: a move made at 32767 leaves it at 32767, so the caption and the score tables
+    // never see a negative count.
     std::int16_t moves = 0;
 
     // Fills the palette and registers the release of `cells` at process exit.
@@ -18,9 +20,15 @@ struct Board {
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 
+    // Any col and row, also outside the board: a pick selects, deselects or makes a move.
     void Click(std::int16_t col, std::int16_t row);
+    // One colour covers the whole board.
     bool IsSolved() const;
+    // Valid sizes: w and h from 1 to 99 and w * h a multiple of 3. Any other size (a stored size
+    // that went bad) is replaced by 6 x 6 before anything happens, so 6 x 6 is what gets
+    // stored, laid out and played; the generation then always ends.
     void NewGame(std::int16_t w, std::int16_t h);
+    // A new game of the same size, only when the board is solved; otherwise nothing at all.
     void RestartIfSolved();
     // Frees `cells`; run at process exit.
     void ReleaseCells();
