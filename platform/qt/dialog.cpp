@@ -1,0 +1,221 @@
+// Dialogs: a real modal window per template with push buttons, edit fields, texts and icons at
+// the core's pixel rectangles. The core owns texts, focus and the meaning of Enter, Esc, Tab
+// and Close; this side reports what the user does and shows what the core sets.
+#include "qtbackend.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace qtbackend {
+namespace {
+
+constexpr DWORD kTypeMask = 0x000F; // the button or static type in a control's style
+
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+} // namespace
+
+DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
+    : QDialog(owner), hwnd(hwnd), tmpl(tmpl) {
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(QString::fromUtf8(tmpl->caption ? tmpl->caption : ""));
+    // The client size by the same dialog-unit rule as the controls.
+    const DLGITEMTEMPLATE whole{
+        DialogControlClass::Static, -1, 0, 0, 0, tmpl->cx, tmpl->cy, nullptr, 0};
+    setFixedSize(ToQRect(core::DialogControlRect(whole)).size());
+    installEventFilter(this);
+
+    for (WORD i = 0; i < tmpl->count; ++i) {
+        const DLGITEMTEMPLATE& item = tmpl->items[i];
+        const QString text = QString::fromUtf8(item.text ? item.text : "");
+        const int index = i;
+        QWidget* control = nullptr;
+        switch (item.kind) {
+        case DialogControlClass::Button: {
+            auto* button = new QPushButton(text, this);
+            button->setDefault((item.style & kTypeMask) == BS_DEFPUSHBUTTON);
+            connect(button, &QPushButton::clicked, this, [this, index] {
+                if (!this->hwnd) return;
+                Report report;
+                core::ButtonClicked(this->hwnd, index);
+            });
+            control = button;
+            break;
+        }
+        case DialogControlClass::Edit: {
+            auto* edit = new QLineEdit(text, this);
+            edit->setFrame(true);
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& now) {
+                if (!this->hwnd) return;
+                Report report;
+                core::ControlTextEdited(this->hwnd, index, now.toStdString());
+            });
+            control = edit;
+            break;
+        }
+        case DialogControlClass::Static: {
+            auto* label = new QLabel(this);
+            const DWORD type = item.style & kTypeMask;
+            if (type == SS_ICON) {
+                if (const ICONIMAGE* icon = FindIcon(item.icon))
+                    label->setPixmap(QPixmap::fromImage(IconImage(*icon)));
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            } else {
+                label->setTextFormat(Qt::PlainText);
+                label->setText(text);
+                const Qt::Alignment across = type == SS_CENTER  ? Qt::AlignHCenter
+                                             : type == SS_RIGHT ? Qt::AlignRight
+                                                                : Qt::AlignLeft;
+                label->setAlignment(across | Qt::AlignTop);
+            }
+            control = label;
+            break;
+        }
+        }
+        control->setGeometry(ToQRect(core::DialogControlRect(item)));
+        control->setVisible(item.style & WS_VISIBLE);
+        control->installEventFilter(this);
+        controls.push_back(control);
+    }
+    ApplyWindowFlags();
+}
+
+int DialogWindow::IndexOf(const QWidget* widget) const {
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i] == widget) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int DialogWindow::IndexOfId(std::int16_t id) const {
+    for (WORD i = 0; i < tmpl->count; ++i) {
+        if (tmpl->items[i].id == id) return i;
+    }
+    return -1;
+}
+
+void DialogWindow::ReportFocus(const QWidget* widget) {
+    const int index = IndexOf(widget);
+    if (!hwnd || index < 0 || index == knownFocus) return;
+    knownFocus = index;
+    Report report;
+    core::ControlFocused(hwnd, index);
+}
+
+// Without SC_CLOSE the frame offers no Close; changing the flags hides a shown window.
+void DialogWindow::ApplyWindowFlags() {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if ((tmpl->style & WS_SYSMENU) && closeEnabled)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (flags == windowFlags()) return;
+    const bool shown = isVisible();
+    setWindowFlags(flags);
+    if (shown) show();
+}
+
+// Enter, Esc, Tab and Backtab belong to the dialog manager, wherever the focus is.
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    bool shift = key->modifiers() & Qt::ShiftModifier;
+    WPARAM vk = 0;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: vk = VK_RETURN; break;
+    case Qt::Key_Escape: vk = VK_ESCAPE; break;
+    case Qt::Key_Tab: vk = VK_TAB; break;
+    case Qt::Key_Backtab:
+        vk = VK_TAB;
+        shift = true;
+        break;
+    default: return QDialog::eventFilter(watched, event);
+    }
+    if (hwnd) {
+        Report report;
+        core::DialogKey(hwnd, vk, shift);
+    }
+    return true;
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (!hwnd) return;
+    Report report;
+    core::CloseRequested(hwnd);
+}
+
+void DialogWindow::moveEvent(QMoveEvent*) {
+    if (!hwnd || !isVisible()) return;
+    LearnMargins(*this, 0, true);
+    Report report;
+    core::WindowMoved(hwnd, ToRect(frameGeometry()));
+}
+
+} // namespace qtbackend
+
+namespace backend {
+
+using qtbackend::DialogWindow;
+
+void CreateDialogWindow(HWND dialog, HWND owner, const DLGTEMPLATE* tmpl, const RECT& outer) {
+    qtbackend::EnsureReady();
+    qtbackend::DeleteRetired();
+    auto* window = new DialogWindow(dialog, qtbackend::Lookup(owner), tmpl);
+    qtbackend::Register(dialog, window);
+    window->move(outer.left, outer.top);
+}
+
+void ShowDialogWindow(HWND dialog) {
+    if (DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog)) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void DestroyDialogWindow(HWND dialog) {
+    qtbackend::Retire(dialog);
+}
+
+void SetControlText(HWND dialog, int index, const std::string& utf8) {
+    DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog);
+    if (!window || index < 0 || index >= static_cast<int>(window->controls.size())) return;
+    const QString text = QString::fromStdString(utf8);
+    QWidget* control = window->controls[index];
+    // setText never emits textEdited, so the core's own text is not echoed as an edit.
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control); label && label->pixmap().isNull()) {
+        label->setText(text);
+    }
+}
+
+void SetControlFocus(HWND dialog, int index, bool selectAll) {
+    DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog);
+    if (!window || index < 0 || index >= static_cast<int>(window->controls.size())) return;
+    window->knownFocus = index;
+    QWidget* control = window->controls[index];
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && selectAll) edit->selectAll();
+}
+
+void SetCloseEnabled(HWND dialog, bool enabled) {
+    if (DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog)) {
+        window->closeEnabled = enabled;
+        window->ApplyWindowFlags();
+    }
+}
+
+} // namespace backend

@@ -1,0 +1,233 @@
+// Main windows: a top-level widget with the menu bar built from the template and a client area
+// that shows the core's surface pixel for pixel and reports mouse, size, move and close.
+#include "qtbackend.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+namespace qtbackend {
+namespace {
+
+// The key-state flags of mouse messages.
+constexpr WPARAM kLeftButton = 0x0001;
+constexpr WPARAM kRightButton = 0x0002;
+constexpr WPARAM kShiftKey = 0x0004;
+constexpr WPARAM kControlKey = 0x0008;
+constexpr WPARAM kMiddleButton = 0x0010;
+
+WPARAM KeyState(const QMouseEvent& event) {
+    WPARAM state = 0;
+    if (event.buttons() & Qt::LeftButton) state |= kLeftButton;
+    if (event.buttons() & Qt::RightButton) state |= kRightButton;
+    if (event.buttons() & Qt::MiddleButton) state |= kMiddleButton;
+    if (event.modifiers() & Qt::ShiftModifier) state |= kShiftKey;
+    if (event.modifiers() & Qt::ControlModifier) state |= kControlKey;
+    return state;
+}
+
+// A logical point covers [x, x + 1): at a fractional device pixel ratio the position is
+// floored, so each device pixel of a surface pixel reports that pixel.
+LPARAM PointParam(const QMouseEvent& event) {
+    const QPointF p = event.position();
+    return MAKELPARAM(static_cast<WORD>(qFloor(p.x())), static_cast<WORD>(qFloor(p.y())));
+}
+
+template <class Menu>
+void AddItems(Menu* menu, Frame* frame, const MENUITEMTEMPLATE* items, WORD count) {
+    for (WORD i = 0; i < count; ++i) {
+        const MENUITEMTEMPLATE& item = items[i];
+        // Ampersands mark mnemonics in Qt as they do in the template.
+        const QString text = QString::fromUtf8(item.text ? item.text : "");
+        if (item.flags & MF_SEPARATOR) {
+            menu->addSeparator();
+        } else if (item.flags & MF_POPUP) {
+            AddItems(menu->addMenu(text), frame, item.items, item.count);
+        } else {
+            QAction* action = menu->addAction(text);
+            const WORD id = item.id;
+            action->setData(id);
+            QObject::connect(action, &QAction::triggered, frame, [frame, id] {
+                if (!frame->hwnd) return;
+                Report report;
+                core::PostInput(frame->hwnd, WM_COMMAND, id, 0);
+            });
+        }
+    }
+}
+
+} // namespace
+
+ClientArea::ClientArea(QWidget* frame, HWND hwnd) : QWidget(frame), hwnd(hwnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+}
+
+void ClientArea::ReportSize() {
+    if (!hwnd || size() == told) return;
+    told = size();
+    Report report;
+    core::ClientResized(hwnd, static_cast<std::int16_t>(width()),
+                        static_cast<std::int16_t>(height()));
+}
+
+// Only the exposed region is drawn, without smoothing: at a device pixel ratio of 2 each
+// surface pixel becomes a 2 x 2 block.
+void ClientArea::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    QRegion uncovered = event->region();
+    if (hwnd) {
+        const core::SurfaceView surface = core::Surface(hwnd);
+        if (surface.pixels && surface.width > 0 && surface.height > 0) {
+            const QImage image(reinterpret_cast<const uchar*>(surface.pixels), surface.width,
+                               surface.height, surface.width * 4, QImage::Format_RGB32);
+            for (const QRect& rect : event->region()) {
+                const QRect part = rect & image.rect();
+                if (!part.isEmpty()) painter.drawImage(part.topLeft(), image, part);
+            }
+            uncovered -= image.rect();
+        }
+    }
+    for (const QRect& rect : uncovered) painter.fillRect(rect, Qt::black);
+}
+
+void ClientArea::Post(UINT message, const QMouseEvent& event) {
+    if (!hwnd) return;
+    Report report;
+    core::PostInput(hwnd, message, KeyState(event), PointParam(event));
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Post(WM_LBUTTONDOWN, *event);
+    if (event->button() == Qt::RightButton) Post(WM_RBUTTONDOWN, *event);
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Post(WM_LBUTTONUP, *event);
+    if (event->button() == Qt::RightButton) Post(WM_RBUTTONUP, *event);
+}
+
+// Qt reports the second press of a double press as a double-click; the core turns it into a
+// plain press for classes without CS_DBLCLKS. The platform has no right double-click message
+// the game could want, so that one stays a press.
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Post(WM_LBUTTONDBLCLK, *event);
+    if (event->button() == Qt::RightButton) Post(WM_RBUTTONDOWN, *event);
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* event) {
+    Post(WM_MOUSEMOVE, *event);
+}
+
+void ClientArea::resizeEvent(QResizeEvent*) {
+    ReportSize();
+}
+
+Frame::Frame(HWND hwnd, const MENUTEMPLATE* menu, const ICONIMAGE* icon)
+    : QWidget(nullptr, Qt::Window), hwnd(hwnd) {
+    if (menu) {
+        menuBar = new QMenuBar(this);
+        // In the window, as the game's menu always was, and the same on every desktop.
+        menuBar->setNativeMenuBar(false);
+        AddItems(menuBar, this, menu->items, menu->count);
+    }
+    client = new ClientArea(this, hwnd);
+    if (icon) {
+        const QIcon windowIcon(QPixmap::fromImage(IconImage(*icon)));
+        setWindowIcon(windowIcon);
+        if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(windowIcon);
+    }
+}
+
+int Frame::MenuHeight() const {
+    return menuBar ? menuBar->sizeHint().height() : 0;
+}
+
+void Frame::SetClientSize(int width, int height) {
+    resize(width, height + MenuHeight());
+    // A hidden frame gets its resize event only when shown.
+    if (!isVisible()) client->setGeometry(0, MenuHeight(), width, height);
+}
+
+QAction* Frame::FindCommand(WORD id) const {
+    for (QAction* action : findChildren<QAction*>()) {
+        if (!action->menu() && !action->isSeparator() && action->data().isValid() &&
+            action->data().toUInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
+void Frame::ReportOuter() {
+    if (!hwnd || !isVisible()) return;
+    LearnMargins(*this, MenuHeight(), false);
+    Report report;
+    core::WindowMoved(hwnd, ToRect(frameGeometry()));
+}
+
+void Frame::resizeEvent(QResizeEvent*) {
+    const int menu = MenuHeight();
+    if (menuBar) menuBar->setGeometry(0, 0, width(), menu);
+    client->setGeometry(0, menu, width(), std::max(0, height() - menu));
+    ReportOuter();
+}
+
+void Frame::moveEvent(QMoveEvent*) {
+    ReportOuter();
+}
+
+// The core decides: its default handling destroys the window, which retires this widget.
+void Frame::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (!hwnd) return;
+    Report report;
+    core::CloseRequested(hwnd);
+}
+
+} // namespace qtbackend
+
+namespace backend {
+
+using qtbackend::Frame;
+
+void CreateFrame(HWND hwnd, const RECT& outer, std::int16_t clientWidth, std::int16_t clientHeight,
+                 const MENUTEMPLATE* menu, const ICONIMAGE* icon) {
+    qtbackend::EnsureReady();
+    qtbackend::DeleteRetired();
+    auto* frame = new Frame(hwnd, menu, icon);
+    qtbackend::Register(hwnd, frame);
+    frame->move(outer.left, outer.top);
+    frame->SetClientSize(clientWidth, clientHeight);
+    frame->client->told = QSize(clientWidth, clientHeight);
+}
+
+void ShowFrame(HWND hwnd, std::int16_t cmdShow) {
+    Frame* frame = qtbackend::LookupAs<Frame>(hwnd);
+    if (!frame) return;
+    if (cmdShow == SW_HIDE) {
+        frame->hide();
+    } else {
+        frame->show();
+        frame->raise();
+        frame->ReportOuter();
+    }
+}
+
+void DestroyFrame(HWND hwnd) {
+    qtbackend::Retire(hwnd);
+}
+
+void Present(HWND hwnd, const RECT& rect) {
+    if (Frame* frame = qtbackend::LookupAs<Frame>(hwnd)) {
+        frame->client->update(
+            QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    }
+}
+
+} // namespace backend

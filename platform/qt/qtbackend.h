@@ -1,0 +1,121 @@
+// What the parts of the Qt backend share: the real windows by handle, the rule for calling the
+// core from Qt's event handlers, and the window classes the test drivers reach into.
+#pragma once
+
+#include "core/backend.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <vector>
+
+class QAction;
+class QMenuBar;
+
+namespace qtbackend {
+
+// Makes the QApplication when there is none (argc 1, argv {"pelmora"}), sets the dialog font
+// and measures the metrics. Safe to call any number of times.
+void EnsureReady();
+// Deletes every window still held and the application (the program's end).
+void Shutdown();
+
+// Every call from a Qt event handler into the core is made inside a Report: it tells
+// WaitForEvents that the core was given something, and keeps widgets retired meanwhile alive
+// until no handler is running any more.
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+};
+
+// The real windows (frames and dialogs) by handle. Registering a handle that is still held
+// (the core forgot its windows between tests) retires the old window first.
+void Register(HWND hwnd, QWidget* window);
+QWidget* Lookup(HWND hwnd);
+template <class T> T* LookupAs(HWND hwnd) {
+    return dynamic_cast<T*>(Lookup(hwnd));
+}
+// Forgets the handle, hides the window and deletes it once no event handler runs.
+void Retire(HWND hwnd);
+// Deletes retired windows when that is safe.
+void DeleteRetired();
+
+// The frame and dialog margins seen on a shown window replace the estimates in the metrics.
+void LearnMargins(const QWidget& window, int menuHeight, bool dialog);
+RECT ToRect(const QRect& r);
+QImage IconImage(const ICONIMAGE& icon);
+// The program's icon resource with that number, or null.
+const ICONIMAGE* FindIcon(WORD id);
+
+// The client area of a frame: shows the core's surface and turns mouse events into messages.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(QWidget* frame, HWND hwnd);
+    HWND hwnd;  // 0 once the window is retired
+    QSize told; // the client size the core knows
+    // Tells the core the size when it differs from the one it knows.
+    void ReportSize();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Post(UINT message, const QMouseEvent& event);
+};
+
+// A main window: the menu bar from the template above the client area.
+class Frame : public QWidget {
+public:
+    Frame(HWND hwnd, const MENUTEMPLATE* menu, const ICONIMAGE* icon);
+    HWND hwnd;
+    QMenuBar* menuBar = nullptr;
+    ClientArea* client = nullptr;
+
+    int MenuHeight() const;
+    // Sizes the frame so that its client area is exactly this size.
+    void SetClientSize(int width, int height);
+    QAction* FindCommand(WORD id) const;
+    // Tells the core the outer rectangle of a shown frame.
+    void ReportOuter();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// A dialog made from a template, with one real control per template item.
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl);
+    HWND hwnd;
+    const DLGTEMPLATE* tmpl;
+    std::vector<QWidget*> controls; // by template index
+    int knownFocus = -1;            // the control the core takes to have the focus
+    bool closeEnabled = true;
+
+    // The template index of a control (or of a widget inside one), or -1.
+    int IndexOf(const QWidget* widget) const;
+    int IndexOfId(std::int16_t id) const;
+    // Tells the core that the focus is on this widget, unless it knows already.
+    void ReportFocus(const QWidget* widget);
+    void ApplyWindowFlags();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+};
+
+} // namespace qtbackend
