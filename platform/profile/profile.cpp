@@ -1,0 +1,140 @@
+// GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString: each call is
+// one whole read or one complete write of the file; nothing is cached between calls.
+#include "initext.h"
+#include "store.h"
+#include "win16.h"
+
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The key's value as stored, or nothing for a missing file, section or key. A null
+// section or key finds nothing.
+std::optional<std::string> Lookup(LPCSTR section, LPCSTR key, LPCSTR file) {
+    if (section == nullptr || key == nullptr) return std::nullopt;
+    std::optional<std::string> path = profilestore::ResolvePath(file);
+    if (!path) return std::nullopt;
+    std::optional<std::string> text = profilestore::ReadWhole(*path);
+    if (!text) return std::nullopt;
+    std::optional<std::string_view> value =
+        initext::FindValue(*text, initext::NormalName(section), initext::NormalName(key));
+    if (!value) return std::nullopt;
+    return std::string(*value);
+}
+
+bool IsValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+        unsigned char c = byte(i);
+        std::size_t len;
+        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0; // no overlong forms
+            if (c == 0xED) hi = 0x9F; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + len > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return false;
+        for (std::size_t k = 2; k < len; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// How many bytes of the text fit in `limit`: a UTF-8 text is cut at a character boundary,
+// any other text (an older file's code page 932 names) byte for byte.
+std::size_t FitLength(std::string_view s, std::size_t limit) {
+    if (s.size() <= limit) return s.size();
+    if (!IsValidUtf8(s)) return limit;
+    std::size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+// Decimal with an optional sign, stopping at the first other byte, kept modulo 2^16 so
+// that any length of digits reads as the number's low 16 bits.
+UINT ParseInt(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    unsigned value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        value = (value * 10 + static_cast<unsigned>(s[i] - '0')) & 0xFFFFu;
+    }
+    if (negative) value = (0x10000u - value) & 0xFFFFu;
+    return static_cast<UINT>(value);
+}
+
+} // namespace
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR file) {
+    std::optional<std::string> value = Lookup(section, key, file);
+    if (!value || value->empty()) return static_cast<UINT>(defaultValue);
+    return ParseInt(*value);
+}
+
+std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                     std::int16_t size, LPCSTR file) {
+    if (buffer == nullptr || size <= 0) return 0;
+    std::optional<std::string> value = Lookup(section, key, file);
+    std::string_view text =
+        value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : "");
+    std::size_t n = FitLength(text, static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<std::int16_t>(n);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    if (section == nullptr) return FALSE;
+    std::optional<std::string> path = profilestore::ResolvePath(file);
+    if (!path) return FALSE;
+    const std::string sec = initext::NormalName(section);
+    if (!initext::IsWritableSection(sec)) return FALSE;
+
+    profilestore::Edit edit;
+    if (key == nullptr) {
+        edit = [&](const std::string* old) -> std::optional<std::string> {
+            if (old == nullptr) return std::nullopt;
+            return initext::RemoveSection(*old, sec);
+        };
+    } else {
+        const std::string k = initext::NormalName(key);
+        if (!initext::IsWritableKey(k)) return FALSE;
+        if (value == nullptr) {
+            edit = [sec, k](const std::string* old) -> std::optional<std::string> {
+                if (old == nullptr) return std::nullopt;
+                return initext::RemoveKey(*old, sec, k);
+            };
+        } else {
+            // A line break would end the line and let the rest read as keys of its own.
+            std::string v(value);
+            for (char& c : v) {
+                if (c == '\r' || c == '\n') c = ' ';
+            }
+            edit = [sec, k, v](const std::string* old) -> std::optional<std::string> {
+                return initext::SetValue(old ? std::string_view(*old) : std::string_view(), sec, k,
+                                         v);
+            };
+        }
+    }
+    return profilestore::Replace(*path, edit) ? TRUE : FALSE;
+}

@@ -1,0 +1,323 @@
+// Where the profile file lives and how it is written: folders and permissions, symbolic
+// links, writes that cannot complete, several processes at once, and writers killed mid-way.
+#include "profile_fixture.h"
+#include "win16.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string ReadString(const char* section, const char* key, const char* file = "pelmora.ini") {
+    char buffer[256];
+    GetPrivateProfileString(section, key, "<none>", buffer, 256, file);
+    return buffer;
+}
+
+// Runs `body` in a child process and gives its exit status (-1 when it did not exit).
+template <class Body> int InChild(Body body) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ProfileFolder, WhereTheFileLives) {
+    const std::string home = Folder() + "/home";
+    ASSERT_EQ(::setenv("HOME", home.c_str(), 1), 0);
+    // XDG_CONFIG_HOME unset, empty, or relative (which the folder convention ignores)
+    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        if (xdg == nullptr) {
+            ::unsetenv("XDG_CONFIG_HOME");
+        } else {
+            ::setenv("XDG_CONFIG_HOME", xdg, 1);
+        }
+        fs::remove_all(home);
+        ASSERT_EQ(WritePrivateProfileString("S", "a", "1", "pelmora.ini"), TRUE);
+        EXPECT_EQ(ReadBytes(home + "/.config/pelmora.ini"), "[S]\na=1\n");
+        EXPECT_EQ(ReadString("S", "a"), "1");
+    }
+    EXPECT_FALSE(fs::exists("relative"));
+
+    // Missing folders are made, private to the user; a new file is private too.
+    const std::string nested = Folder() + "/a/b";
+    ::setenv("XDG_CONFIG_HOME", nested.c_str(), 1);
+    ASSERT_EQ(WritePrivateProfileString("S", "a", "1", "pelmora.ini"), TRUE);
+    EXPECT_EQ(ModeOf(Folder() + "/a"), 0700u);
+    EXPECT_EQ(ModeOf(nested), 0700u);
+    EXPECT_EQ(ModeOf(nested + "/pelmora.ini"), 0600u);
+
+    // A name with '/' is a path, used as given.
+    const std::string path = Folder() + "/elsewhere/x.ini";
+    ASSERT_EQ(WritePrivateProfileString("S", "b", "2", path.c_str()), TRUE);
+    EXPECT_EQ(ReadBytes(path), "[S]\nb=2\n");
+    EXPECT_EQ(ReadString("S", "b", path.c_str()), "2");
+}
+
+TEST_F(ProfileFolder, WritesKeepPermissions) {
+    for (mode_t mode : {0640u, 0444u, 0604u}) {
+        WriteBytes(Ini(), "[S]\na=1\n");
+        ASSERT_EQ(::chmod(Ini().c_str(), mode), 0);
+        ASSERT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), TRUE);
+        EXPECT_EQ(ReadBytes(Ini()), "[S]\na=2\n");
+        EXPECT_EQ(ModeOf(Ini()), mode);
+    }
+}
+
+TEST_F(ProfileFolder, WritesGoThroughSymbolicLinks) {
+    fs::create_directories(Folder() + "/real");
+    const std::string target = Folder() + "/real/target.ini";
+    WriteBytes(target, "[S]\na=1\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    fs::create_symlink("real/target.ini", Ini());
+    fs::create_symlink("pelmora.ini", Folder() + "/chain.ini");
+
+    ASSERT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), TRUE);
+    const std::string chain = Folder() + "/chain.ini";
+    ASSERT_EQ(WritePrivateProfileString("S", "b", "3", chain.c_str()), TRUE);
+    EXPECT_EQ(ReadBytes(target), "[S]\na=2\nb=3\n");
+    EXPECT_EQ(fs::read_symlink(Ini()), "real/target.ini");
+    EXPECT_EQ(fs::read_symlink(chain), "pelmora.ini");
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(Names(Folder() + "/real"), (std::set<std::string>{"target.ini", ".target.ini.lock"}));
+    EXPECT_EQ(Names(Folder()), (std::set<std::string>{"real", "pelmora.ini", "chain.ini"}));
+
+    // A link to a file not yet there names the file to make.
+    fs::remove(target);
+    ASSERT_EQ(WritePrivateProfileString("S", "c", "4", "pelmora.ini"), TRUE);
+    EXPECT_EQ(ReadBytes(target), "[S]\nc=4\n");
+    EXPECT_TRUE(fs::is_symlink(Ini()));
+}
+
+// Each way a write can fail leaves the file byte for byte as it was and no temporary file,
+// and reads go on. Tests run as root, so failures come from what even root cannot do.
+TEST_F(ProfileFolder, FailedWritesLeaveTheFileAsItWas) {
+    const std::string before = "; keep\r\n[S]\r\na=1\r\n";
+    auto expectUnchanged = [&](const char* how) {
+        EXPECT_EQ(ReadBytes(Ini()), before) << how;
+        for (const std::string& name : Names(Folder())) {
+            EXPECT_EQ(name.find(".tmp."), std::string::npos) << how << ": " << name;
+        }
+        EXPECT_EQ(ReadString("S", "a"), "1") << how;
+    };
+
+    // A full disk: the child may not write a file of this size.
+    WriteBytes(Ini(), before);
+    int status = InChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return WritePrivateProfileString("S", "a", "2", "pelmora.ini") == FALSE ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    expectUnchanged("full disk");
+
+    // The lock cannot be taken: its name is held by a folder.
+    fs::remove(Folder() + "/.pelmora.ini.lock");
+    fs::create_directory(Folder() + "/.pelmora.ini.lock");
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+    expectUnchanged("no lock file");
+    fs::remove(Folder() + "/.pelmora.ini.lock");
+
+    // Without root, a folder without write permission refuses the new file.
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(Folder().c_str(), 0500), 0);
+        EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+        ::chmod(Folder().c_str(), 0700);
+        expectUnchanged("read-only folder");
+    }
+
+    // The profile's folder cannot be made: a regular file holds its name.
+    const std::string plain = Folder() + "/plain";
+    WriteBytes(plain, "not a folder");
+    ::setenv("XDG_CONFIG_HOME", (plain + "/sub").c_str(), 1);
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+    EXPECT_EQ(ReadString("S", "a"), "<none>");
+    EXPECT_EQ(ReadBytes(plain), "not a folder");
+    ::setenv("XDG_CONFIG_HOME", Folder().c_str(), 1);
+
+    // The profile's name is held by a folder.
+    const std::string dirIni = Folder() + "/dir.ini";
+    fs::create_directory(dirIni);
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", dirIni.c_str()), FALSE);
+    EXPECT_EQ(ReadString("S", "a", dirIni.c_str()), "<none>");
+    expectUnchanged("a folder in the file's place");
+
+    // After all that a write works again.
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), TRUE);
+    EXPECT_EQ(ReadBytes(Ini()), "; keep\r\n[S]\r\na=2\r\n");
+}
+
+// A FIFO under the profile's name must not stall a read or a write.
+TEST_F(ProfileFolder, NoRegularFileNoHang) {
+    ASSERT_EQ(::mkfifo(Ini().c_str(), 0600), 0);
+    EXPECT_EQ(ReadString("S", "a"), "<none>");
+    EXPECT_EQ(GetPrivateProfileInt("S", "a", 5, "pelmora.ini"), 5);
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "1", "pelmora.ini"), FALSE);
+}
+
+// Eight processes write their own keys into one section at once while a ninth reads.
+TEST_F(ProfileFolder, ConcurrentWritersLoseNothing) {
+    constexpr int kWriters = 8;
+    constexpr int kWrites = 250;
+    WriteBytes(Ini(), "[Head]\nSentinel=here\n[Shared]\n[Tail]\nEnd=1\n");
+
+    // done[w]: how many writes writer w has completed; go and stop steer the processes.
+    struct Shared {
+        std::atomic<int> done[kWriters];
+        std::atomic<int> go, stop, reads;
+    };
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared{};
+
+    auto keyOf = [](int w, int i) { return "w" + std::to_string(w) + "k" + std::to_string(i); };
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            while (shared->go.load() == 0) {
+            }
+            for (int i = 0; i < kWrites; ++i) {
+                std::string value = std::to_string(i);
+                if (WritePrivateProfileString("Shared", keyOf(w, i).c_str(), value.c_str(),
+                                              "pelmora.ini") != TRUE) {
+                    ::_exit(1);
+                }
+                shared->done[w].store(i + 1);
+            }
+            ::_exit(0);
+        }
+        writers.push_back(pid);
+    }
+    // Every read sees the first and the last section and every key completed before it.
+    pid_t reader = ::fork();
+    if (reader == 0) {
+        std::mt19937 random(7);
+        while (shared->go.load() == 0) {
+        }
+        while (shared->stop.load() == 0) {
+            int w = static_cast<int>(random() % kWriters);
+            int n = shared->done[w].load();
+            if (ReadString("Head", "Sentinel") != "here") ::_exit(2);
+            if (ReadString("Tail", "End") != "1") ::_exit(3);
+            if (n > 0) {
+                int i = static_cast<int>(random() % static_cast<unsigned>(n));
+                if (ReadString("Shared", keyOf(w, i).c_str()) != std::to_string(i)) ::_exit(4);
+                if (ReadString("Shared", keyOf(w, n - 1).c_str()) != std::to_string(n - 1)) {
+                    ::_exit(5);
+                }
+            }
+            shared->reads.fetch_add(1);
+        }
+        ::_exit(0);
+    }
+
+    shared->go.store(1);
+    for (pid_t pid : writers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    shared->stop.store(1);
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the reader saw a partial file (exit " << WEXITSTATUS(status) << ")";
+    EXPECT_GT(shared->reads.load(), 0);
+
+    for (int w = 0; w < kWriters; ++w) {
+        for (int i = 0; i < kWrites; ++i) {
+            ASSERT_EQ(ReadString("Shared", keyOf(w, i).c_str()), std::to_string(i)) << keyOf(w, i);
+        }
+    }
+    EXPECT_EQ(ReadString("Head", "Sentinel"), "here");
+    EXPECT_EQ(ReadString("Tail", "End"), "1");
+    ::munmap(memory, sizeof(Shared));
+}
+
+// A writer killed at any moment leaves the old or the new complete file, never a mix; its
+// abandoned temporary file is cleared by the next write.
+TEST_F(ProfileFolder, KilledWriterLeavesOldOrNewFile) {
+    std::string file = "[Pelmora]\nWidth=6\nHeight=6\n";
+    for (int s = 0; s < 3000; ++s) {
+        file += "[" + std::to_string(s) + "x3]\nTime0=" + std::to_string(s) +
+                "\nName0=" + std::string(300, 'n') + "\n";
+    }
+    WriteBytes(Ini(), file);
+    const std::string scratch = Folder() + "/scratch/expected.ini";
+
+    // How long one write takes here, so the kills spread over the whole of it.
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(WritePrivateProfileString("Pelmora", "Width", "7", "pelmora.ini"), TRUE);
+    auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+
+    std::mt19937 random(99);
+    int keptOld = 0, gotNew = 0;
+    for (int round = 0; round < 150; ++round) {
+        const std::optional<std::string> old = ReadBytes(Ini());
+        ASSERT_TRUE(old);
+        const std::string value = "w" + std::to_string(round);
+        fs::create_directories(Folder() + "/scratch");
+        WriteBytes(scratch, *old);
+        ASSERT_EQ(WritePrivateProfileString("Pelmora", "Width", value.c_str(), scratch.c_str()),
+                  TRUE);
+        const std::optional<std::string> expected = ReadBytes(scratch);
+
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            WritePrivateProfileString("Pelmora", "Width", value.c_str(), "pelmora.ini");
+            ::_exit(0);
+        }
+        long delay = round % 10 == 9 ? 200000 : static_cast<long>(random() % (2 * oneWrite + 1));
+        ::usleep(static_cast<useconds_t>(delay));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+
+        const std::optional<std::string> now = ReadBytes(Ini());
+        ASSERT_TRUE(now == old || now == expected) << "round " << round << ": a torn file";
+        (now == old ? keptOld : gotNew) += 1;
+    }
+    EXPECT_GT(keptOld, 0);
+    EXPECT_GT(gotNew, 0);
+
+    ASSERT_EQ(WritePrivateProfileString("Pelmora", "Height", "9", "pelmora.ini"), TRUE);
+    EXPECT_EQ(Names(Folder()),
+              (std::set<std::string>{"pelmora.ini", ".pelmora.ini.lock", "scratch"}));
+    EXPECT_EQ(GetPrivateProfileInt("Pelmora", "Height", 0, "pelmora.ini"), 9);
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+// Profile file storage on POSIX: path resolution, whole-file reads, and the locked,
+// synced, rename-into-place write that leaves either the old or the new file at any moment.
+#include "store.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace profilestore {
+namespace {
+
+// Owns one file descriptor.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+std::string DirOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// mkdir -p; new folders are private to the user.
+bool MakeDirs(const std::string& dir) {
+    for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos < dir.size() && dir[pos] != '/') continue;
+        std::string prefix = dir.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0700) == 0) continue;
+        if (errno != EEXIST) return false;
+        struct stat st;
+        if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    }
+    return true;
+}
+
+// The file that a path finally names once every symbolic link on its last component is
+// followed; the result may not exist yet (a dangling link names the file to create).
+bool FollowLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+        if (!S_ISLNK(st.st_mode)) return true;
+        std::string link(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 256, '\0');
+        for (;;) {
+            ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+            if (n < 0) return false;
+            if (static_cast<std::size_t>(n) < link.size()) {
+                link.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            link.resize(link.size() * 2);
+        }
+        if (link.empty()) return false;
+        target = link.front() == '/' ? link : DirOf(target) + "/" + link;
+    }
+    return false; // a loop of links
+}
+
+bool ReadAll(int fd, std::string& out) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    try {
+        out.clear();
+        out.reserve(static_cast<std::size_t>(st.st_size));
+        char chunk[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n == 0) return true;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            out.append(chunk, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        return false; // a file too large to hold reads as unreadable
+    }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Non-blocking, so a FIFO or device under the profile's name cannot stall the game.
+int OpenForReading(int dirfd, const char* path) {
+    return ::openat(dirfd, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+// Temporary files are only ever made by the holder of the lock, so any left while we hold
+// it belong to a writer that died before its rename.
+void SweepTemps(int dirfd, const std::string& prefix) {
+    int copy = ::dup(dirfd);
+    if (copy < 0) return;
+    DIR* dir = ::fdopendir(copy);
+    if (dir == nullptr) {
+        ::close(copy);
+        return;
+    }
+    while (struct dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix) {
+            ::unlinkat(dirfd, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+std::optional<std::string> ResolvePath(const char* file) {
+    if (file == nullptr || *file == '\0') return std::nullopt;
+    if (std::strchr(file, '/') != nullptr) return std::string(file);
+    std::string folder;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        folder = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            const struct passwd* pw = ::getpwuid(::getuid());
+            home = pw != nullptr ? pw->pw_dir : nullptr;
+        }
+        if (home == nullptr || *home == '\0') return std::nullopt;
+        folder = std::string(home) + "/.config";
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder + "/" + file;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    Fd fd(OpenForReading(AT_FDCWD, path.c_str()));
+    std::string text;
+    if (!fd.ok() || !ReadAll(fd.get(), text)) return std::nullopt;
+    return text;
+}
+
+bool Replace(const std::string& path, const Edit& edit) {
+    std::string target;
+    if (!FollowLinks(path, target)) return false;
+    const std::string dir = DirOf(target);
+    const std::string base = BaseOf(target);
+    if (base.empty() || base == "." || base == "..") return false;
+    if (!MakeDirs(dir)) return false;
+
+    Fd dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirfd.ok()) return false;
+    const std::string lockName = "." + base + ".lock";
+    Fd lock(
+        ::openat(dirfd.get(), lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lock.ok() && errno == EACCES) {
+        lock.reset(::openat(dirfd.get(), lockName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    }
+    if (!lock.ok()) return false;
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) return false;
+    }
+
+    std::optional<std::string> old;
+    mode_t mode = 0600;
+    {
+        Fd in(OpenForReading(dirfd.get(), base.c_str()));
+        if (in.ok()) {
+            struct stat st;
+            std::string text;
+            if (::fstat(in.get(), &st) != 0 || !ReadAll(in.get(), text)) return false;
+            mode = st.st_mode & 07777;
+            old = std::move(text);
+        } else if (errno != ENOENT) {
+            return false;
+        }
+    }
+
+    std::optional<std::string> next = edit(old ? &*old : nullptr);
+    if (!next) return true;
+
+    const std::string tempPrefix = "." + base + ".tmp.";
+    SweepTemps(dirfd.get(), tempPrefix);
+    std::string temp = dir + "/" + tempPrefix + "XXXXXX";
+    int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) return false;
+    bool ok = WriteAll(out, *next) && (!old || ::fchmod(out, mode) == 0) && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    ::fsync(dirfd.get()); // the rename itself survives a crash
+    return true;
+}
+
+} // namespace profilestore
