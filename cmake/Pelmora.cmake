@@ -19,9 +19,10 @@ file(MAKE_DIRECTORY "${PELMORA_TEST_HOME}")
 set(PELMORA_GAME_LIBS pelmora_model pelmora_profile pelmora_window pelmora_dialogs pelmora_resources)
 
 # pelmora_link_game(<target> <platform library>)
+# The platform library is in the group too: its core reads the program's resources.
 function(pelmora_link_game target platform)
-  string(REPLACE ";" "," group "${PELMORA_GAME_LIBS}")
-  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${group}>" ${platform})
+  string(REPLACE ";" "," group "${PELMORA_GAME_LIBS};${platform}")
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${group}>")
 endfunction()
 
 # pelmora_add_test(<name> SOURCES ... LIBS ... [QT])

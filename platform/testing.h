@@ -62,6 +62,8 @@ WORD DialogTemplateId(HWND dialog);
 // The control id that has the focus, or 0 when none.
 std::int16_t FocusedControl(HWND dialog);
 std::string ControlText(HWND dialog, std::int16_t id);
+// An edit field whose whole text is selected (focused by Tab or by the dialog's start).
+bool ControlTextSelected(HWND dialog, std::int16_t id);
 bool CloseEnabled(HWND dialog);
 // Every window that exists, main windows and dialogs.
 std::vector<HWND> Windows();

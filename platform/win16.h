@@ -154,7 +154,9 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD DS_MODALFRAME = 0x00000080;
 
-// Ours: CW_USEDEFAULT for the size gives a main window that fits the available screen area.
+// Ours: CW_USEDEFAULT for the size gives a main window that fits the available screen area:
+// a client area of 640 x 400, or as much of it as fits with the frame; CW_USEDEFAULT for x
+// centres the frame in that area.
 constexpr std::int16_t CW_USEDEFAULT = static_cast<std::int16_t>(0x8000);
 
 constexpr std::int16_t SW_HIDE = 0;
@@ -168,7 +170,8 @@ constexpr UINT SWP_NOZORDER = 0x0004;
 // Returns 0 when a class of that name is registered already or the class is unusable.
 WORD RegisterClass(const WNDCLASS* wc);
 // Sends WM_CREATE (with the client size already set) and then WM_SIZE before it returns.
-// Returns 0, and destroys the window, when WM_CREATE answers -1.
+// Returns 0, and destroys the window, when WM_CREATE answers -1. The new client area is
+// wholly invalid. Ours: WM_CREATE's lParam is 0; every window made here is a top-level frame.
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x,
                   std::int16_t y, std::int16_t width, std::int16_t height, HWND parent,
                   HMENU menu, HINSTANCE instance, void* param);
@@ -176,7 +179,8 @@ BOOL ShowWindow(HWND hwnd, std::int16_t cmdShow);
 // Sends WM_DESTROY once; the handle is invalid afterwards.
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
-// Texts are UTF-8. Ours: the caption is shown by the backend at once.
+// Texts are UTF-8. Ours: the caption is shown by the backend at once. Here and in
+// SetDlgItemText a text that is not valid UTF-8 is read as code page 932.
 void SetWindowText(HWND hwnd, LPCSTR text);
 std::int16_t GetWindowText(HWND hwnd, LPSTR buffer, std::int16_t size);
 void GetClientRect(HWND hwnd, RECT* rect);
@@ -198,6 +202,7 @@ inline LPCSTR const IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<std::uintpt
 // Returns 0 for WM_QUIT, else nonzero. WM_PAINT is made when the queue is empty and a window
 // has something invalid. Ours: with nothing to deliver it waits on the backend; the headless
 // backend runs the test's next scripted step there, or fails at once when there is none.
+// Ours: the window and message filters are not applied.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // Ours: no keyboard translation is needed by the game; this does nothing.
 BOOL TranslateMessage(const MSG* msg);
@@ -214,7 +219,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Grows the window's update rectangle (null: the whole client area) and remembers an erase.
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 // Erases the update rectangle with the class brush when an erase was asked for, and returns
-// a device context clipped to the update rectangle. The window is valid afterwards.
+// a device context clipped to the update rectangle. The window is valid afterwards. fErase is
+// nonzero only when an erase was asked for and the class has no brush to do it with.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 // Presents the painted rectangle.
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
@@ -232,6 +238,7 @@ HPEN CreatePen(std::int16_t style, std::int16_t width, COLORREF colour);
 HGDIOBJ GetStockObject(std::int16_t object);
 // Returns the object of that kind that was selected before.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Ours: an object still selected into a device context is not deleted (FALSE).
 BOOL DeleteObject(HGDIOBJ object);
 std::int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 // Returns the previous position packed as x in the low and y in the high word.
@@ -308,13 +315,19 @@ struct DLGTEMPLATE {
 // The owner takes no input meanwhile and is still painted. Enter gives WM_COMMAND with the
 // focused push button's id, else the default push button's, else IDOK; Esc gives IDCANCEL;
 // Close gives IDCANCEL unless SC_CLOSE was deleted from the system menu (then there is no
-// Close). Returns EndDialog's result, or -1 when the template or owner is not found.
+// Close). Returns EndDialog's result, or -1 when the template or owner is not found (or the
+// dialog went without EndDialog: destroyed, or the quit message came, which is posted again).
+// WM_INITDIALOG's wParam is the first tab stop's handle.
 std::int16_t DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 void EndDialog(HWND dialog, std::int16_t result);
 HWND GetDlgItem(HWND dialog, std::int16_t id);
-// Ours: the digits after leading blanks, stopping at the first other character ("7x" is 7);
-// no digits, or a number past 65535, give 0. A minus sign is refused when not signed.
+// Ours: after leading blanks (spaces, tabs) the decimal digits, stopping at the first other
+// character ("7x" is 7, " 07" is 7); no digits, or a number past 65535, give 0. A minus sign
+// gives 0 when not signed; with isSigned an optional minus sign is read and the number must
+// lie in -32768..32767 (returned as its 16 bits), else 0. *translated, when not null, is
+// TRUE exactly when a number was read.
 UINT GetDlgItemInt(HWND dialog, std::int16_t id, BOOL* translated, BOOL isSigned);
+// The value as a decimal of its 16 bits: unsigned (a 16-bit -1 shows 65535) or signed.
 void SetDlgItemInt(HWND dialog, std::int16_t id, UINT value, BOOL isSigned);
 // Copies at most size - 1 bytes, cut at a UTF-8 character boundary, and terminates.
 std::int16_t GetDlgItemText(HWND dialog, std::int16_t id, LPSTR buffer, std::int16_t size);
@@ -328,7 +341,8 @@ void FreeProcInstance(FARPROC proc);
 // Ours: the toolkit's bell; each call is counted for tests.
 BOOL MessageBeep(UINT type);
 // Formats like the C library for %d, %i, %u, %x, %X, %c, %s, with width, flags and the l
-// size prefix; writes at most 1024 bytes with the terminator. Returns the length.
+// size prefix; writes at most 1024 bytes with the terminator, cut between characters.
+// Returns the length. %ld, %lu and %lx read a 32-bit LONG or DWORD.
 std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 constexpr UINT HELP_QUIT = 0x0002;

@@ -12,7 +12,7 @@ namespace backend {
 
 // Frame and font metrics of the backend, in pixels.
 struct Metrics {
-    RECT workArea;         // the available screen area, in screen coordinates
+    RECT workArea; // the available screen area, in screen coordinates
     std::int16_t frameLeft, frameTop, frameRight, frameBottom; // frame of a main window,
                                                                // caption and menu bar included
     std::int16_t dialogFrameLeft, dialogFrameTop, dialogFrameRight, dialogFrameBottom;
@@ -26,8 +26,8 @@ const Metrics& GetMetrics();
 
 // A main (top-level, overlapped) window. `outer` is its frame rectangle in screen
 // coordinates; the core has already set the client size that goes with it.
-void CreateFrame(HWND hwnd, const RECT& outer, std::int16_t clientWidth,
-                 std::int16_t clientHeight, const MENUTEMPLATE* menu, const ICONIMAGE* icon);
+void CreateFrame(HWND hwnd, const RECT& outer, std::int16_t clientWidth, std::int16_t clientHeight,
+                 const MENUTEMPLATE* menu, const ICONIMAGE* icon);
 void ShowFrame(HWND hwnd, std::int16_t cmdShow);
 void DestroyFrame(HWND hwnd);
 void SetCaption(HWND hwnd, const std::string& utf8);
@@ -59,11 +59,17 @@ void CloseHelp();
 // step has run). Returns false when nothing can ever arrive; the core then fails loudly.
 bool WaitForEvents();
 
+// Forgets scripted steps and any other per-test state; called by testing_platform::Reset
+// after the core has let go of every window. Optional: the core has a default that does
+// nothing.
+void ResetForTests();
+
 } // namespace backend
 
 namespace core {
 
 // Input from the user. Ignored while the window is disabled (a modal dialog runs over it).
+// A WM_LBUTTONDBLCLK for a window whose class lacks CS_DBLCLKS arrives as WM_LBUTTONDOWN.
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The user resized a frame: the new client size. Sends WM_SIZE at once and, with
 // CS_HREDRAW or CS_VREDRAW, invalidates the whole client area with erasing.
@@ -92,5 +98,10 @@ SurfaceView Surface(HWND hwnd);
 RECT DialogControlRect(const DLGITEMTEMPLATE& item);
 // Outer size of a dialog made from the template.
 RECT DialogOuterRect(const DLGTEMPLATE& tmpl);
+
+// The template position of the dialog's control with this id, or -1.
+int ControlIndex(HWND dialog, std::int16_t id);
+// The program's icon resource with this number (for SS_ICON controls), or null.
+const ICONIMAGE* IconResource(WORD id);
 
 } // namespace core

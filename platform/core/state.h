@@ -1,0 +1,185 @@
+// The core's records: window classes, windows with their client surfaces and dialog controls,
+// the message queue, drawing objects and device contexts. One thread owns all of it.
+#pragma once
+
+#include "core/backend.h"
+#include "testing.h"
+#include "win16.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace core::detail {
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HICON icon = 0;
+    HCURSOR cursor = 0;
+    HBRUSH background = 0; // owned by the program; lives as long as the class
+    WORD menu = 0;         // number of the class's MENUTEMPLATE resource, 0 for none
+};
+
+struct Control {
+    HWND hwnd = 0;
+    const DLGITEMTEMPLATE* item = nullptr;
+    RECT rect{}; // in the dialog's client area, pixels
+    std::string text;
+    bool selected = false; // an edit field whose whole text is selected
+};
+
+struct Window {
+    HWND hwnd = 0;
+    bool isDialog = false;
+    WNDPROC proc = nullptr;    // frames
+    DLGPROC dlgProc = nullptr; // dialogs
+    UINT classStyle = 0;
+    HBRUSH background = 0;
+    HWND owner = 0;
+    std::string caption;
+    DWORD style = 0;
+    bool enabled = true;
+    bool visible = false;
+    bool destroying = false;
+    bool closeEnabled = true; // SC_CLOSE still in the system menu
+    RECT outer{};             // screen coordinates
+    std::int16_t clientWidth = 0, clientHeight = 0;
+
+    // Frames: the persistent client surface (0x00RRGGBB, rows from the top) and what is
+    // invalid in it.
+    std::vector<std::uint32_t> surface;
+    std::int16_t surfaceWidth = 0; // the surface's row length, equal to clientWidth
+    RECT update{};
+    bool erase = false;
+
+    // Dialogs.
+    WORD templateId = 0;
+    const DLGTEMPLATE* tmpl = nullptr;
+    std::vector<Control> controls;
+    int focus = -1; // index of the focused control
+};
+
+struct QueuedMessage {
+    MSG msg;
+    bool input; // from the user: dropped while the window is disabled
+};
+
+enum class ObjectKind : std::uint8_t { Free, Brush, Pen };
+
+struct DrawingObject {
+    ObjectKind kind = ObjectKind::Free;
+    COLORREF colour = 0;
+    bool stock = false;
+};
+
+struct DeviceContext {
+    bool live = false;
+    HWND hwnd = 0;
+    RECT clip{}; // inside the client area
+    HPEN pen = 0;
+    HBRUSH brush = 0;
+    std::int16_t x = 0, y = 0;
+};
+
+// One running DialogBox, innermost last.
+struct DialogRun {
+    HWND dialog;
+    bool ended;
+    std::int16_t result;
+};
+
+struct State {
+    bool backendReady = false;
+    std::map<std::string, WindowClass> classes; // key: the name in ASCII lower case
+    std::map<HWND, std::unique_ptr<Window>> windows;
+    std::unordered_map<HWND, std::pair<HWND, int>> controls; // control -> dialog, index
+    HWND lastWindow = 0;
+
+    std::deque<QueuedMessage> queue;
+    bool quit = false;
+    std::int16_t quitCode = 0;
+
+    std::vector<DrawingObject> objects; // indexed by handle; 0 unused
+    std::vector<HGDIOBJ> freeObjects;
+    int liveObjects = 0; // made by the program and not deleted
+    HGDIOBJ stockWhiteBrush = 0, stockBlackBrush = 0, stockBlackPen = 0;
+    std::vector<DeviceContext> dcs; // indexed by handle; 0 unused
+    std::vector<HDC> freeDcs;
+
+    std::vector<const ICONIMAGE*> icons; // HICON - 1
+    std::map<HMENU, HWND> systemMenus;
+    HMENU lastMenu = 0;
+
+    std::vector<DialogRun> dialogs;
+
+    long fillRects = 0;
+    int beeps = 0;
+    testing_platform::HelpState help;
+};
+
+State& S();
+// Calls backend::Init the first time and makes the stock objects.
+void EnsureInit();
+// Forgets everything (between tests); the backend stays initialised.
+void ResetState();
+
+HWND NewWindowHandle();
+// A live frame or dialog (not a control), or null.
+Window* Find(HWND hwnd);
+// A live frame with a client surface, or null.
+Window* FindFrame(HWND hwnd);
+Window* FindDialog(HWND hwnd);
+// The dialog and control index of a control's handle; false when it is none.
+bool FindControl(HWND hwnd, Window** dialog, int* index);
+int ControlIndexById(const Window& dialog, std::int16_t id);
+
+// Rectangles.
+inline bool IsEmptyRect(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+RECT Intersection(const RECT& a, const RECT& b); // empty (all 0) when they do not overlap
+RECT Union(const RECT& a, const RECT& b);
+
+// Resources of the program.
+const void* FindResource(ResourceType type, WORD id);
+const ICONIMAGE* IconImage(HICON icon);
+
+// Drawing objects.
+bool BrushColour(HBRUSH brush, COLORREF* colour);
+HDC NewDC(HWND hwnd, const RECT& clip);
+void FreeDC(HDC dc);
+void FreeDCsOf(HWND hwnd);
+inline std::uint32_t ToSurface(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF FromSurface(std::uint32_t p) {
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+// Painting.
+void ResizeSurface(Window& w, std::int16_t width, std::int16_t height);
+void FillSurface(Window& w, const RECT& r, COLORREF colour);
+RECT ClientRect(const Window& w);
+
+// Messages.
+LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void PurgeQueue(HWND hwnd);
+
+// Dialogs: the dialog manager's handling of a message for a dialog window.
+LRESULT DialogDispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void EndDialogRunsOf(HWND dialog);
+
+// Text: valid UTF-8 stays as it is; anything else is read as code page 932.
+std::string ToUtf8(LPCSTR text);
+// The longest prefix of at most `limit` bytes that ends on a character boundary.
+std::size_t CutAtBoundary(const std::string& text, std::size_t limit);
+// Copies at most size - 1 bytes, cut at a boundary, and terminates; returns the length.
+std::int16_t CopyOut(const std::string& text, LPSTR buffer, std::int16_t size);
+
+} // namespace core::detail
