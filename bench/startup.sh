@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Times the start of the real program until its window is on the screen of an X server,
+# next to an empty Qt 6 window with a menu bar started the same way.
+# Usage: bench/startup.sh [build dir] [runs]   (default: build/bench, 20 runs)
+set -euo pipefail
+
+build=${1:-build/bench}
+runs=${2:-20}
+pelmora="$build/pelmora"
+empty=$(find "$build" -name qt_empty_window -type f -perm -u+x -print -quit 2>/dev/null || true)
+limit=20 # seconds for any one wait
+
+fail() {
+  echo "startup: $*" >&2
+  exit 1
+}
+[ -x "$pelmora" ] || fail "no program at $pelmora (build the pelmora target)"
+[ -n "$empty" ] || fail "no qt_empty_window under $build (configure with PELMORA_BENCH=ON)"
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  set +e
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for ((i = 0; i < limit * 100; i++)); do
+  [ -s "$work/display" ] && break
+  sleep 0.01
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display"
+export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
+mkdir -p "$work/config"
+export XDG_CONFIG_HOME="$work/config"
+
+# Microseconds from the start of the process until a window of it is mapped. xdotool's own
+# --sync waits in half-second steps, so the window is looked for in a tight loop instead.
+now_us() { echo $((${EPOCHREALTIME/./})); }
+time_start() {
+  local start pid elapsed
+  start=$(now_us)
+  "$1" >/dev/null 2>&1 &
+  pid=$!
+  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+    if (($(now_us) - start > limit * 1000000)); then
+      kill "$pid" 2>/dev/null || true
+      fail "$1 showed no window within ${limit}s"
+    fi
+    sleep 0.002
+  done
+  elapsed=$(($(now_us) - start))
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$elapsed"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+mean() { awk '{ s += $1 } END { printf "%d\n", s / NR }'; }
+
+# One start of each first, so both run from a warm file cache.
+time_start "$pelmora" >/dev/null
+time_start "$empty" >/dev/null
+: >"$work/pelmora.times"
+: >"$work/empty.times"
+for ((i = 0; i < runs; i++)); do
+  time_start "$pelmora" >>"$work/pelmora.times"
+  time_start "$empty" >>"$work/empty.times"
+done
+
+p_median=$(median <"$work/pelmora.times")
+e_median=$(median <"$work/empty.times")
+p_mean=$(mean <"$work/pelmora.times")
+e_mean=$(mean <"$work/empty.times")
+awk -v pm="$p_median" -v em="$e_median" -v pa="$p_mean" -v ea="$e_mean" -v n="$runs" 'BEGIN {
+  printf "%-16s median %7.1f ms  mean %7.1f ms  (%d runs)\n", "pelmora", pm / 1000, pa / 1000, n
+  printf "%-16s median %7.1f ms  mean %7.1f ms  (%d runs)\n", "qt_empty_window", em / 1000, ea / 1000, n
+  printf "ratio of the medians %.2f\n", pm / em
+}'

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Plays one move in the real program in a real X server: starts Xvfb, starts the program on a
+# 3 x 1 board (three different colours, so any two neighbours make a move), finds its window
+# by the first game's caption, presses cells 0 and 1 and waits for the caption to count the
+# move. Every wait is bounded; a failure says what did not happen.
+set -euo pipefail
+
+program=${1:?usage: play_move.sh path/to/pelmora}
+limit=20 # seconds for each wait
+
+fail() {
+  echo "play_move: $*" >&2
+  exit 1
+}
+[ -x "$program" ] || fail "no program at $program"
+for tool in Xvfb xdotool timeout; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  set +e
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the descriptor.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < limit * 10; i++)); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display within ${limit}s"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+mkdir -p "$work/config"
+printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$work/config/pelmora.ini"
+XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+# Captions are UTF-8; xdotool matches them as extended regular expressions.
+export LC_ALL=C.UTF-8
+find_window() {
+  timeout "$limit" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+window=$(find_window '^ペルモラ - \(3x1\) 0手$') || true
+[ -n "$window" ] || fail "no window captioned 'ペルモラ - (3x1) 0手' within ${limit}s" \
+  "(program log: $(cat "$work/game.log"))"
+
+geometry=$(xdotool getwindowgeometry --shell "$window")
+width=$(sed -n 's/^WIDTH=\([0-9]*\)$/\1/p' <<<"$geometry")
+height=$(sed -n 's/^HEIGHT=\([0-9]*\)$/\1/p' <<<"$geometry")
+[ -n "$width" ] && [ -n "$height" ] || fail "no geometry for window $window: $geometry"
+[ "$width" -ge 200 ] && [ "$height" -ge 150 ] || fail "window too small: ${width}x${height}"
+
+# Without a window manager the window has no decorations: the menu bar on top, the client
+# below it. The layout rule places the cells for a client estimated 30 pixels less high than
+# the window; the error of that estimate shifts the board's middle by at most half the
+# difference, far less than half a cell.
+client_height=$((height - 30))
+cell=$(((width - 2) / 3))
+[ $(((client_height - 2) / 1)) -lt "$cell" ] && cell=$((client_height - 2))
+[ "$cell" -lt 3 ] && cell=3
+origin_x=$(((width - 3 * cell + 1) / 2))
+y=$((height - client_height + (client_height - cell + 1) / 2 + cell / 2))
+for col in 0 1; do
+  x=$((origin_x + col * cell + cell / 2))
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+done
+
+moved=$(find_window '^ペルモラ - \(3x1\) 1手$') || true
+[ -n "$moved" ] || fail "the caption did not change to 'ペルモラ - (3x1) 1手' within ${limit}s" \
+  "(caption now: '$(xdotool getwindowname "$window" 2>/dev/null)')"
+echo "play_move: the move was counted in window $window (${width}x${height})"
