@@ -9,13 +9,11 @@ set(dialogs_test_includes
   ${PROJECT_SOURCE_DIR}/model ${PROJECT_SOURCE_DIR}/profile ${PROJECT_SOURCE_DIR}/window
   ${PROJECT_SOURCE_DIR}/resources ${PROJECT_SOURCE_DIR}/dialogs)
 
-if(TARGET pelmora_platform_headless)
 pelmora_add_test(dialogs_test SOURCES ${dialogs_test_sources} LIBS pelmora_platform_api)
 target_include_directories(dialogs_test PRIVATE ${dialogs_test_includes})
 pelmora_link_game(dialogs_test pelmora_platform_headless)
-endif()
 
-if(PELMORA_QT AND TARGET pelmora_platform_qt)
+if(PELMORA_QT)
   pelmora_add_test(dialogs_qt_test SOURCES ${dialogs_test_sources} LIBS pelmora_platform_api QT)
   target_include_directories(dialogs_qt_test PRIVATE ${dialogs_test_includes})
   pelmora_link_game(dialogs_qt_test pelmora_platform_qt)

@@ -43,45 +43,57 @@ void MakeOneMove() {
 
 struct Placement {
     RECT owner;
-    std::int16_t dialogWidth, dialogHeight;
+    std::int16_t width, height; // of the window placed
     std::int16_t x, y;
 };
 
-// The owner is placed with SetWindowPos to get exact rectangles; the dialog, sized the same way,
-// is then placed again by CenterOnParent and read back.
+LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The owner is placed with SetWindowPos to get exact rectangles. The window placed is a pop-up
+// owned by it, since a dialog's size is its template's; every dialog's own placement on opening
+// is checked with the dialog.
 TEST_F(DialogPlacement, CentresOnTheOwnerRoundingDownWithoutClamping) {
     const Placement cases[] = {
         {{0, 0, 640, 480}, 300, 200, 170, 140},
         // Odd sums: -101 halves to -51, not -50; 361 and 321 halve to 180 and 160.
         {{-101, -101, 100, 100}, 100, 100, -51, -51},
         {{10, 20, 651, 501}, 300, 200, 180, 160},
-        // A dialog larger than its owner hangs over it on every side.
-        {{100, 100, 200, 150}, 300, 200, 0, 25},
+        // A window larger than its owner hangs over it on every side.
+        {{100, 100, 300, 250}, 300, 200, 50, 75},
+        // The sums are 16-bit: 20000 + 30000 - 300 wraps to -15836.
+        {{20000, 100, 30000, 400}, 300, 200, -7918, 150},
     };
-    Step([] { tp::ChooseMenu(g_view.hwnd, IDM_ABOUT); });
     Step([&] {
-        const HWND about = OpenDialog(IDD_ABOUT);
-        if (!about) return;
+        WNDCLASS probeClass{};
+        probeClass.lpfnWndProc = ProbeProc;
+        probeClass.lpszClassName = "PlacementProbe";
+        ASSERT_NE(RegisterClass(&probeClass), 0);
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << "owner " << c.owner.left << "," << c.owner.top
                                               << "," << c.owner.right << "," << c.owner.bottom);
             SetWindowPos(g_view.hwnd, 0, c.owner.left, c.owner.top,
                          static_cast<std::int16_t>(c.owner.right - c.owner.left),
                          static_cast<std::int16_t>(c.owner.bottom - c.owner.top), SWP_NOZORDER);
-            SetWindowPos(about, 0, 0, 0, c.dialogWidth, c.dialogHeight, SWP_NOMOVE | SWP_NOZORDER);
             RECT owner;
             GetWindowRect(g_view.hwnd, &owner);
             ASSERT_EQ(owner.left, c.owner.left);
+            ASSERT_EQ(owner.top, c.owner.top);
             ASSERT_EQ(owner.right, c.owner.right);
-            CenterOnParent(about);
+            ASSERT_EQ(owner.bottom, c.owner.bottom);
+            const HWND probe = CreateWindow("PlacementProbe", "", WS_POPUP, 0, 0, c.width, c.height,
+                                            g_view.hwnd, 0, g_hInstance, nullptr);
+            ASSERT_NE(probe, 0);
+            CenterOnParent(probe);
             RECT placed;
-            GetWindowRect(about, &placed);
+            GetWindowRect(probe, &placed);
             EXPECT_EQ(placed.left, c.x);
             EXPECT_EQ(placed.top, c.y);
-            EXPECT_EQ(placed.right - placed.left, c.dialogWidth);
-            EXPECT_EQ(placed.bottom - placed.top, c.dialogHeight);
+            EXPECT_EQ(placed.right - placed.left, c.width);
+            EXPECT_EQ(placed.bottom - placed.top, c.height);
+            DestroyWindow(probe);
         }
-        tp::PressKey(about, VK_ESCAPE);
     });
     CloseProgram();
     RunProgram();
