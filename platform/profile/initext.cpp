@@ -2,7 +2,9 @@
 // it. Offsets always index the whole text, so an edit splices bytes and keeps the rest.
 #include "initext.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace initext {
 namespace {
@@ -58,8 +60,8 @@ public:
         if (pos_ >= text_.size()) return false;
         line = Line{};
         line.begin = pos_;
-        std::size_t e = text_.find_first_of("\r\n", pos_);
-        if (e == std::string_view::npos) {
+        std::size_t e = std::min(NextOf('\n', nextLf_), NextOf('\r', nextCr_));
+        if (e == text_.size()) {
             line.end = line.next = text_.size();
         } else {
             line.end = e;
@@ -94,8 +96,21 @@ public:
     }
 
 private:
+    // The next `c` at or after pos_, remembered in `cached` so that a file of only one kind
+    // of line end is still scanned once, not once per line.
+    std::size_t NextOf(char c, std::size_t& cached) const {
+        if (cached == kUnknown || (cached < pos_ && cached != text_.size())) {
+            const void* hit = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
+            cached = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data())
+                         : text_.size();
+        }
+        return cached;
+    }
+
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t nextLf_ = kUnknown, nextCr_ = kUnknown;
 };
 
 // What one walk over the text learns about a section and a key in it.

@@ -252,30 +252,32 @@ TEST_F(ProfileFolder, StringReadsFitTheBuffer) {
     }
 }
 
-// A file of several MiB: the key in its last section is found, and a write there keeps
-// every byte before it.
+// A file of several MiB with each kind of line end: the key in its last section is found,
+// and a write there keeps every byte before it.
 TEST_F(ProfileFolder, HugeFile) {
-    std::string file;
-    for (int s = 0; file.size() < 6 * 1024 * 1024; ++s) {
-        file += "[" + std::to_string(s) + "x" + std::to_string(s) + "]\r\n";
-        for (int n = 0; n < 10; ++n) {
-            file += "Time" + std::to_string(n) + "=" + std::to_string(100 + n) + "\r\nName" +
-                    std::to_string(n) + "=" + std::string(40, 'a' + n) + "\r\n";
+    for (const std::string eol : {"\r\n", "\n", "\r"}) {
+        std::string file;
+        for (int s = 0; file.size() < 6 * 1024 * 1024; ++s) {
+            file += "[" + std::to_string(s) + "x" + std::to_string(s) + "]" + eol;
+            for (int n = 0; n < 10; ++n) {
+                file += "Time" + std::to_string(n) + "=" + std::to_string(100 + n) + eol;
+                file += "Name" + std::to_string(n) + "=" + std::string(40, 'a' + n) + eol;
+            }
         }
-    }
-    file += "[Last]\r\nKey=tail\r\n";
-    WriteBytes(Ini(), file);
-    char buffer[256];
-    EXPECT_EQ(GetPrivateProfileString("last", "key", "", buffer, 256, "pelmora.ini"), 4);
-    EXPECT_STREQ(buffer, "tail");
-    EXPECT_EQ(static_cast<std::int16_t>(GetPrivateProfileInt("7x7", "Time9", 0, "pelmora.ini")),
-              109);
+        file += "[Last]" + eol + "Key=tail" + eol;
+        WriteBytes(Ini(), file);
+        char buffer[256];
+        EXPECT_EQ(GetPrivateProfileString("last", "key", "", buffer, 256, "pelmora.ini"), 4);
+        EXPECT_STREQ(buffer, "tail");
+        EXPECT_EQ(static_cast<std::int16_t>(GetPrivateProfileInt("7x7", "Time9", 0, "pelmora.ini")),
+                  109);
 
-    ASSERT_EQ(WritePrivateProfileString("Last", "Key", "new", "pelmora.ini"), TRUE);
-    std::string expect = file.substr(0, file.size() - 6) + "new\r\n";
-    EXPECT_EQ(ReadBytes(Ini()), expect);
-    ASSERT_EQ(WritePrivateProfileString("0x0", nullptr, nullptr, "pelmora.ini"), TRUE);
-    EXPECT_EQ(ReadBytes(Ini()), expect.substr(expect.find("[1x1]")));
+        ASSERT_EQ(WritePrivateProfileString("Last", "Key", "new", "pelmora.ini"), TRUE);
+        std::string expect = file.substr(0, file.size() - 4 - eol.size()) + "new" + eol;
+        EXPECT_EQ(ReadBytes(Ini()), expect);
+        ASSERT_EQ(WritePrivateProfileString("0x0", nullptr, nullptr, "pelmora.ini"), TRUE);
+        EXPECT_EQ(ReadBytes(Ini()), expect.substr(expect.find("[1x1]")));
+    }
 }
 
 // Lines of 100,000 bytes: a value, a comment, a section name and a key name.

@@ -51,6 +51,8 @@ std::string BaseOf(const std::string& path) {
 
 // mkdir -p; new folders are private to the user.
 bool MakeDirs(const std::string& dir) {
+    struct stat existing;
+    if (::stat(dir.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return true;
     for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
         if (pos < dir.size() && dir[pos] != '/') continue;
         std::string prefix = dir.substr(0, pos);
@@ -90,17 +92,21 @@ bool ReadAll(int fd, std::string& out) {
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     try {
-        out.clear();
-        out.reserve(static_cast<std::size_t>(st.st_size));
-        char chunk[65536];
+        // Sized from fstat, grown if the file is longer than it said.
+        out.resize(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t length = 0;
         for (;;) {
-            ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n == 0) return true;
+            if (length == out.size()) out.resize(out.size() * 2);
+            ssize_t n = ::read(fd, out.data() + length, out.size() - length);
+            if (n == 0) {
+                out.resize(length);
+                return true;
+            }
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return false;
             }
-            out.append(chunk, static_cast<std::size_t>(n));
+            length += static_cast<std::size_t>(n);
         }
     } catch (const std::bad_alloc&) {
         return false; // a file too large to hold reads as unreadable
