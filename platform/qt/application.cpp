@@ -158,9 +158,10 @@ void DeleteRetired() {
 }
 
 void LearnMargins(const QWidget& window, int menuHeight, bool dialog) {
-    if (!window.isVisible()) return;
     const QRect inner = window.geometry();
     const QRect outer = window.frameGeometry();
+    // Until the window manager has framed the window its margins are not known.
+    if (!window.isVisible() || inner == outer) return;
     backend::Metrics& m = App().metrics;
     const std::int16_t left = Clamp16(inner.left() - outer.left());
     const std::int16_t top = Clamp16(inner.top() - outer.top());
@@ -196,15 +197,6 @@ QImage IconImage(const ICONIMAGE& icon) {
         }
     }
     return image;
-}
-
-const ICONIMAGE* FindIcon(WORD id) {
-    for (WORD i = 0; i < g_programResourceCount; ++i) {
-        const RESOURCE& r = g_programResources[i];
-        if (r.type == ResourceType::Icon && r.id == id)
-            return static_cast<const ICONIMAGE*>(r.data);
-    }
-    return nullptr;
 }
 
 } // namespace qtbackend
@@ -266,6 +258,14 @@ bool WaitForEvents() {
     }
     qtbackend::DeleteRetired();
     return true;
+}
+
+// Between tests: no window is left, and no test ever blocks in a wait.
+void ResetForTests() {
+    qtbackend::App().steps.clear();
+    qtbackend::App().scripted = true;
+    CloseHelp();
+    qtbackend::DeleteRetired();
 }
 
 } // namespace backend

@@ -41,8 +41,12 @@ DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
         case DialogControlClass::Button: {
             auto* button = new QPushButton(text, this);
             button->setDefault((item.style & kTypeMask) == BS_DEFPUSHBUTTON);
-            connect(button, &QPushButton::clicked, this, [this, index] {
+            connect(button, &QPushButton::clicked, this, [this, button, index] {
                 if (!this->hwnd) return;
+                // The core gives a clicked button the focus; so does this side, also for a
+                // click by mnemonic.
+                knownFocus = index;
+                button->setFocus(Qt::OtherFocusReason);
                 Report report;
                 core::ButtonClicked(this->hwnd, index);
             });
@@ -65,7 +69,7 @@ DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
             auto* label = new QLabel(this);
             const DWORD type = item.style & kTypeMask;
             if (type == SS_ICON) {
-                if (const ICONIMAGE* icon = FindIcon(item.icon))
+                if (const ICONIMAGE* icon = core::IconResource(item.icon))
                     label->setPixmap(QPixmap::fromImage(IconImage(*icon)));
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             } else {
@@ -93,13 +97,6 @@ int DialogWindow::IndexOf(const QWidget* widget) const {
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (controls[i] == widget) return static_cast<int>(i);
         }
-    }
-    return -1;
-}
-
-int DialogWindow::IndexOfId(std::int16_t id) const {
-    for (WORD i = 0; i < tmpl->count; ++i) {
-        if (tmpl->items[i].id == id) return i;
     }
     return -1;
 }
@@ -178,7 +175,6 @@ void CreateDialogWindow(HWND dialog, HWND owner, const DLGTEMPLATE* tmpl, const 
 void ShowDialogWindow(HWND dialog) {
     if (DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog)) {
         window->show();
-        window->raise();
         window->activateWindow();
     }
 }

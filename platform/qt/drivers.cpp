@@ -37,7 +37,7 @@ void Click(HWND hwnd, Qt::MouseButton button, int x, int y, bool twice) {
 
 template <class Control> Control* Find(HWND dialog, std::int16_t id) {
     DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog);
-    const int index = window ? window->IndexOfId(id) : -1;
+    const int index = window ? core::ControlIndex(dialog, id) : -1;
     return index < 0 ? nullptr : qobject_cast<Control*>(window->controls[index]);
 }
 
@@ -118,10 +118,9 @@ void PressKey(HWND dialog, WPARAM key, bool shift) {
 // A dialog that is not the active window takes the focus without Qt's focus signal, so the
 // change is reported here as well; the dialog never reports the same control twice.
 void FocusControl(HWND dialog, std::int16_t id) {
+    auto* control = Find<QWidget>(dialog, id);
+    if (!control) return;
     DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog);
-    const int index = window ? window->IndexOfId(id) : -1;
-    if (index < 0) return;
-    QWidget* control = window->controls[index];
     control->setFocus(Qt::MouseFocusReason);
     window->ReportFocus(control);
 }

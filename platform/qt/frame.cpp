@@ -214,7 +214,6 @@ void ShowFrame(HWND hwnd, std::int16_t cmdShow) {
         frame->hide();
     } else {
         frame->show();
-        frame->raise();
         frame->ReportOuter();
     }
 }

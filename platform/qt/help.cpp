@@ -37,7 +37,6 @@ void ShowHelp(const std::string& document, const std::string& message) {
     }
     g_viewer->setWindowTitle(title.isEmpty() ? QString::fromUtf8(kDefaultTitle) : title);
     g_viewer->show();
-    g_viewer->raise();
     g_viewer->activateWindow();
 }
 

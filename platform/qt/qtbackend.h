@@ -50,8 +50,6 @@ void DeleteRetired();
 void LearnMargins(const QWidget& window, int menuHeight, bool dialog);
 RECT ToRect(const QRect& r);
 QImage IconImage(const ICONIMAGE& icon);
-// The program's icon resource with that number, or null.
-const ICONIMAGE* FindIcon(WORD id);
 
 // The client area of a frame: shows the core's surface and turns mouse events into messages.
 class ClientArea : public QWidget {
@@ -107,7 +105,6 @@ public:
 
     // The template index of a control (or of a widget inside one), or -1.
     int IndexOf(const QWidget* widget) const;
-    int IndexOfId(std::int16_t id) const;
     // Tells the core that the focus is on this widget, unless it knows already.
     void ReportFocus(const QWidget* widget);
     void ApplyWindowFlags();

@@ -1,0 +1,366 @@
+// The Qt backend on Qt's offscreen platform, through real widgets and real events: the menu
+// bar from a template, mouse, size and close events, text from an input method, dialog layout
+// in dialog units of the dialog font, the Close button, the pixels shown and the help viewer.
+#include "qt_test_support.h"
+#include "qtbackend.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QWindow>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qtbackend::DialogWindow;
+using testing_platform::Script;
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Seen&) const = default;
+};
+std::vector<Seen> g_seen;
+
+LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT && message != WM_MOUSEMOVE)
+        g_seen.push_back(Seen{message, wParam, lParam});
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class QtBackend : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        g_seen.clear();
+    }
+    HWND MakeWindow(WNDPROC proc, UINT style, int width, int height) {
+        HWND hwnd = MakeQtWindow(proc, style, width, height);
+        g_seen.clear();
+        return hwnd;
+    }
+    static qtbackend::Frame* Widget(HWND hwnd) {
+        return qtbackend::LookupAs<qtbackend::Frame>(hwnd);
+    }
+    static DialogWindow* Dialog(HWND hwnd) { return qtbackend::LookupAs<DialogWindow>(hwnd); }
+};
+
+TEST_F(QtBackend, TheMenuBarShowsTheTemplateWithItsMnemonicsAndReportsCommands) {
+    HWND hwnd = MakeWindow(RecordingProc, 0, 200, 100);
+    QMenuBar* bar = Widget(hwnd)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[0]->text(), QString::fromUtf8("ゲーム(&G)"));
+    EXPECT_EQ(bar->actions()[1]->text(), QString::fromUtf8("ヘルプ(&H)"));
+    EXPECT_EQ(QKeySequence::mnemonic(bar->actions()[0]->text()), QKeySequence(Qt::ALT | Qt::Key_G));
+
+    const QList<QAction*> items = bar->actions()[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    const std::vector<std::string> expected = {"新規ゲーム(&N)", "", "メガトン級(99x99)",
+                                               "盤面の変更(&C)..."};
+    for (int i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->text().toStdString(), expected[i]);
+        EXPECT_EQ(items[i]->isSeparator(), i == 1);
+        EXPECT_TRUE(items[i]->isEnabled());
+        EXPECT_FALSE(items[i]->isCheckable());
+    }
+
+    // From the keyboard: Alt+G opens the game menu, N picks its first item.
+    const auto key = [](QWidget* to, int code, Qt::KeyboardModifiers modifiers, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(to, &press);
+    };
+    Script([=] {
+        ASSERT_EQ(QApplication::activeWindow(), Widget(hwnd));
+        key(Widget(hwnd), Qt::Key_G, Qt::AltModifier, "g");
+    });
+    Script([=] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_EQ(popup, bar->actions()[0]->menu());
+        key(popup, Qt::Key_N, Qt::NoModifier, "n");
+    });
+    // With the mouse: the action triggers.
+    Script([=] { items[3]->trigger(); });
+    Script([=] { bar->actions()[1]->menu()->actions()[0]->trigger(); });
+    RunUntilIdle();
+    EXPECT_EQ(g_seen, (std::vector<Seen>{
+                          {WM_COMMAND, 40001, 0}, {WM_COMMAND, 40008, 0}, {WM_COMMAND, 40010, 0}}));
+}
+
+TEST_F(QtBackend, MousePressesOnTheWindowArriveAtTheSameClientPoint) {
+    HWND hwnd = MakeWindow(RecordingProc, CS_DBLCLKS, 200, 100);
+    qtbackend::Frame* frame = Widget(hwnd);
+    // Through the window, as the window system delivers them: below the menu bar.
+    const int menu = frame->findChild<QMenuBar*>()->geometry().bottom() + 1;
+    const auto send = [=](QEvent::Type type, Qt::MouseButton button, int x, int y) {
+        const QPointF at(x, y + menu);
+        QMouseEvent event(type, at, frame->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(frame->windowHandle(), &event);
+    };
+    Script([=] {
+        send(QEvent::MouseButtonPress, Qt::LeftButton, 0, 0);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, 0, 0);
+        send(QEvent::MouseButtonPress, Qt::RightButton, 199, 99);
+        send(QEvent::MouseButtonRelease, Qt::RightButton, 199, 99);
+    });
+    Script([=] { testing_platform::DoublePress(hwnd, 37, 58); });
+    RunUntilIdle();
+    EXPECT_EQ(g_seen, (std::vector<Seen>{{WM_LBUTTONDOWN, 0x0001, MAKELPARAM(0, 0)},
+                                         {WM_LBUTTONUP, 0, MAKELPARAM(0, 0)},
+                                         {WM_RBUTTONDOWN, 0x0002, MAKELPARAM(199, 99)},
+                                         {WM_RBUTTONUP, 0, MAKELPARAM(199, 99)},
+                                         {WM_LBUTTONDOWN, 0x0001, MAKELPARAM(37, 58)},
+                                         {WM_LBUTTONUP, 0, MAKELPARAM(37, 58)},
+                                         {WM_LBUTTONDBLCLK, 0x0001, MAKELPARAM(37, 58)},
+                                         {WM_LBUTTONUP, 0, MAKELPARAM(37, 58)}}));
+}
+
+TEST_F(QtBackend, ResizingTheRealWindowSendsTheNewClientSize) {
+    HWND hwnd = MakeWindow(RecordingProc, 0, 200, 100);
+    qtbackend::Frame* frame = Widget(hwnd);
+    const int menu = frame->findChild<QMenuBar*>()->height();
+    // The window system resizes the frame; the client area is what is left under the menu.
+    Script([=] { frame->resize(300, 250 + menu); });
+    RunUntilIdle();
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.back(), (Seen{WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 250)}));
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 250);
+
+    // The outer rectangle is the real frame's.
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    const QRect real = frame->frameGeometry();
+    EXPECT_EQ(outer.left, real.left());
+    EXPECT_EQ(outer.top, real.top());
+    EXPECT_EQ(outer.right - outer.left, real.width());
+    EXPECT_EQ(outer.bottom - outer.top, real.height());
+}
+
+TEST_F(QtBackend, CloseArrivesAsWmCloseAndTheDefaultDestroysTheRealWindow) {
+    HWND hwnd = MakeWindow(RecordingProc, 0, 200, 100);
+    QPointer<QWidget> frame = Widget(hwnd);
+    Script([=] { testing_platform::Close(hwnd); });
+    RunUntilIdle();
+    EXPECT_EQ(g_seen, (std::vector<Seen>{{WM_CLOSE, 0, 0}, {WM_DESTROY, 0, 0}}));
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+    // Deleted at the next wait, outside every Qt handler.
+    Script([] {});
+    RunUntilIdle();
+    EXPECT_TRUE(frame.isNull());
+}
+
+TEST_F(QtBackend, TheClientWidgetShowsTheSurfacePixelForPixel) {
+    HWND hwnd = MakeWindow(PatternProc, 0, 23, 17);
+    const QImage shown = Widget(hwnd)->client->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(23, 17));
+    for (int y = 0; y < 17; ++y) {
+        for (int x = 0; x < 23; ++x) {
+            const COLORREF c = testing_platform::Pixel(hwnd, x, y);
+            ASSERT_EQ(c, PatternColour(x, y));
+            ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
+                << x << ", " << y;
+        }
+    }
+}
+
+// ---- Dialogs -------------------------------------------------------------------------------
+
+char g_name[64];
+bool g_deleteClose;
+
+BOOL NameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        if (g_deleteClose) DeleteMenu(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        GetDlgItemText(dialog, kNameField, g_name, sizeof g_name);
+        EndDialog(dialog, static_cast<std::int16_t>(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+class QtDialogs : public QtBackend {
+protected:
+    void SetUp() override {
+        QtBackend::SetUp();
+        std::memset(g_name, 0, sizeof g_name);
+        g_deleteClose = false;
+        owner_ = MakeWindow(RecordingProc, 0, 300, 200);
+    }
+    std::int16_t Run(WORD id) { return DialogBox(1, MAKEINTRESOURCE(id), owner_, NameDlgProc); }
+    HWND owner_ = 0;
+};
+
+TEST_F(QtDialogs, TextCommittedByAnInputMethodComesBackAsUtf8) {
+    Script([] {
+        HWND dialog = testing_platform::ActiveDialog();
+        auto* edit = qobject_cast<QLineEdit*>(Dialog(dialog)->controls[0]);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->testAttribute(Qt::WA_InputMethodEnabled));
+        // Composing shows a preedit, which is not yet text.
+        QInputMethodEvent compose(QString::fromUtf8("やまだ"), {});
+        QCoreApplication::sendEvent(edit, &compose);
+        EXPECT_EQ(testing_platform::ControlText(dialog, kNameField), "");
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("山田太郎"));
+        QCoreApplication::sendEvent(edit, &commit);
+    });
+    Script([] { testing_platform::PressKey(testing_platform::ActiveDialog(), VK_RETURN); });
+    EXPECT_EQ(Run(kNameDialog), IDOK);
+    EXPECT_STREQ(g_name, "山田太郎");
+}
+
+TEST_F(QtDialogs, KeysTextsAndButtonsGoThroughTheDialogManager) {
+    Script([] {
+        HWND dialog = testing_platform::ActiveDialog();
+        DialogWindow* window = Dialog(dialog);
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isModal());
+        // The program's text and the dialog manager's focus show in the widgets.
+        SetDlgItemText(dialog, kNameField, "既定");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(window->controls[0])->text().toStdString(), "既定");
+        EXPECT_EQ(testing_platform::FocusedControl(dialog), kNameField);
+        // Tab is the dialog manager's: the focus goes to the button, in Qt as well.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QCoreApplication::sendEvent(window->controls[0], &tab);
+    });
+    Script([] {
+        HWND dialog = testing_platform::ActiveDialog();
+        EXPECT_EQ(testing_platform::FocusedControl(dialog), IDOK);
+        EXPECT_EQ(Dialog(dialog)->focusWidget(), Dialog(dialog)->controls[1]);
+        testing_platform::TypeText(dialog, kNameField, "ペルモラ");
+    });
+    Script([] { testing_platform::ClickButton(testing_platform::ActiveDialog(), IDOK); });
+    EXPECT_EQ(Run(kNameDialog), IDOK);
+    EXPECT_STREQ(g_name, "ペルモラ");
+}
+
+TEST_F(QtDialogs, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
+    const backend::Metrics& m = backend::GetMetrics();
+    const QFontMetrics font(QApplication::font());
+    EXPECT_EQ(m.fontAverageWidth, font.averageCharWidth());
+    EXPECT_EQ(m.fontHeight, font.height());
+    if (QFile::exists(QStringLiteral("/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"))) {
+        EXPECT_EQ(QApplication::font().family(), QStringLiteral("VL Gothic"));
+    }
+    const auto across = [&](int units) { return units * m.fontAverageWidth / 4; };
+    const auto down = [&](int units) { return units * m.fontHeight / 8; };
+
+    const std::pair<WORD, const DLGTEMPLATE*> cases[] = {
+        {kNameDialog, &kName}, {kAboutDialog, &kAbout}, {kSizeDialog, &kSize}};
+    for (const auto& [id, tmpl] : cases) {
+        SCOPED_TRACE(tmpl->caption);
+        Script([=] {
+            DialogWindow* window = Dialog(testing_platform::ActiveDialog());
+            EXPECT_EQ(window->size(), QSize(across(tmpl->cx), down(tmpl->cy)));
+            EXPECT_EQ(window->minimumSize(), window->maximumSize());
+            ASSERT_EQ(window->controls.size(), tmpl->count);
+            for (WORD i = 0; i < tmpl->count; ++i) {
+                const DLGITEMTEMPLATE& item = tmpl->items[i];
+                const QRect expected(across(item.x), down(item.y), across(item.cx), down(item.cy));
+                EXPECT_EQ(window->controls[i]->geometry(), expected) << "control " << i;
+                EXPECT_TRUE(window->controls[i]->isVisible());
+            }
+            testing_platform::PressKey(testing_platform::ActiveDialog(), VK_ESCAPE);
+        });
+        EXPECT_EQ(Run(id), IDCANCEL);
+    }
+}
+
+TEST_F(QtDialogs, ControlsShowTheirKindStyleAndText) {
+    Script([] {
+        DialogWindow* window = Dialog(testing_platform::ActiveDialog());
+        auto* ok = qobject_cast<QPushButton*>(window->controls[0]);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isDefault());
+        auto* icon = qobject_cast<QLabel*>(window->controls[1]);
+        ASSERT_NE(icon, nullptr);
+        const QImage image = icon->pixmap().toImage();
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const COLORREF c = kIconPalette[IconIndex(x, y)];
+                ASSERT_EQ(image.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+            }
+        }
+        auto* centred = qobject_cast<QLabel*>(window->controls[2]);
+        EXPECT_EQ(centred->text(), QString::fromUtf8("ペルモラ for Windows"));
+        EXPECT_TRUE(centred->alignment() & Qt::AlignHCenter);
+        auto* right = qobject_cast<QLabel*>(window->controls[4]);
+        EXPECT_EQ(right->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(right->alignment() & Qt::AlignRight);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8("ペルモラについて"));
+        testing_platform::PressKey(testing_platform::ActiveDialog(), VK_RETURN);
+    });
+    EXPECT_EQ(Run(kAboutDialog), IDOK);
+}
+
+TEST_F(QtDialogs, WithoutScCloseTheFrameHasNoCloseButtonAndCloseDoesNothing) {
+    for (bool deleteClose : {false, true}) {
+        SCOPED_TRACE(deleteClose);
+        g_deleteClose = deleteClose;
+        Script([=] {
+            HWND dialog = testing_platform::ActiveDialog();
+            const Qt::WindowFlags flags = Dialog(dialog)->windowFlags();
+            EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), !deleteClose);
+            EXPECT_TRUE(Dialog(dialog)->isVisible());
+            testing_platform::Close(dialog);
+        });
+        if (deleteClose) {
+            Script([] {
+                HWND dialog = testing_platform::ActiveDialog();
+                EXPECT_NE(dialog, 0);
+                testing_platform::PressKey(dialog, VK_RETURN);
+            });
+        }
+        EXPECT_EQ(Run(kNameDialog), deleteClose ? IDOK : IDCANCEL);
+    }
+}
+
+// ---- Help ----------------------------------------------------------------------------------
+
+QTextBrowser* Viewer() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<QTextBrowser*>(w); viewer && viewer->isVisible())
+            return viewer;
+    return nullptr;
+}
+
+TEST_F(QtBackend, TheHelpViewerShowsTheDocumentOrSaysWhyThereIsNone) {
+    WinHelp(0, "pelmora.hlp", HELP_CONTENTS, 0);
+    QTextBrowser* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("ペルモラの遊び方 - テスト"));
+    EXPECT_TRUE(viewer->toPlainText().contains(QStringLiteral("help text")));
+
+    WinHelp(0, "missing.hlp", HELP_CONTENTS, 0);
+    ASSERT_EQ(Viewer(), viewer);
+    EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("ペルモラの遊び方"));
+    EXPECT_EQ(viewer->toPlainText().toStdString(), testing_platform::Help().message);
+
+    WinHelp(0, "pelmora.hlp", HELP_QUIT, 0);
+    EXPECT_EQ(Viewer(), nullptr);
+}
+
+} // namespace
