@@ -12,7 +12,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class ProfileCalls : public ::testing::Test {
+class ProfileCallOrder : public ::testing::Test {
 protected:
     void SetUp() override {
         recording::Calls().clear();
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(ProfileCalls, BoardSize) {
+TEST_F(ProfileCallOrder, BoardSize) {
     BoardSize size = LoadBoardSize();
     EXPECT_EQ(size.width, 6);
     EXPECT_EQ(size.height, 6);
@@ -35,13 +35,13 @@ TEST_F(ProfileCalls, BoardSize) {
                                          "Write Pelmora Width=12", "Write Pelmora Height=-3"}));
 }
 
-TEST_F(ProfileCalls, RecordTestReadsRankTenOnly) {
+TEST_F(ProfileCallOrder, RecordTestReadsRankTenOnly) {
     EXPECT_TRUE(IsNewRecord(6, 9, 25));
     EXPECT_TRUE(IsNewRecord(6, 9, 32767));
     EXPECT_EQ(recording::Calls(), (Calls{"Int 6x9 Time9 26", "Int 6x9 Time9 -32768"}));
 }
 
-TEST_F(ProfileCalls, WorkedExample) {
+TEST_F(ProfileCallOrder, WorkedExample) {
     Table("6x6", {{20, "Ann"}, {25, "Bob"}, {30, "Eve"}});
     InsertRecord(6, 6, 22, "Dan");
     EXPECT_EQ(recording::Calls(),
@@ -52,7 +52,7 @@ TEST_F(ProfileCalls, WorkedExample) {
                      "Int 6x6 Time0 0", "Write 6x6 Time1=22", "Write 6x6 Name1=Dan"}));
 }
 
-TEST_F(ProfileCalls, FullTableShiftsFromRankNine) {
+TEST_F(ProfileCallOrder, FullTableShiftsFromRankNine) {
     std::vector<std::pair<int, std::string>> full;
     for (int n = 0; n < 10; ++n) full.emplace_back(10 + n, "P" + std::to_string(n));
     Table("3x3", full);
@@ -70,7 +70,7 @@ TEST_F(ProfileCalls, FullTableShiftsFromRankNine) {
     EXPECT_EQ(recording::Calls(), expect);
 }
 
-TEST_F(ProfileCalls, ReadAndClear) {
+TEST_F(ProfileCallOrder, ReadAndClear) {
     Table("6x6", {{20, "Ann"}, {25, "Bob"}});
     std::vector<ScoreEntry> entries = ReadScores(6, 6);
     ASSERT_EQ(entries.size(), 2u);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Scores = ProfileFolder;
+using HighScores = ProfileFolder;
 using Table = std::vector<std::pair<int, std::string>>;
 
 Table Read(std::int16_t width, std::int16_t height) {
@@ -37,14 +37,14 @@ Table Full() {
     return table;
 }
 
-TEST_F(Scores, SectionNames) {
+TEST_F(HighScores, SectionNames) {
     EXPECT_EQ(ScoreSection(6, 6), "6x6");
     EXPECT_EQ(ScoreSection(9, 3), "9x3");
     EXPECT_EQ(ScoreSection(3, 9), "3x9");
     EXPECT_EQ(ScoreSection(-1, 99), "-1x99");
 }
 
-TEST_F(Scores, FirstResultAfterAFirstStart) {
+TEST_F(HighScores, FirstResultAfterAFirstStart) {
     EXPECT_TRUE(IsNewRecord(6, 6, 25));
     EXPECT_TRUE(IsNewRecord(6, 6, 32767));
     EXPECT_TRUE(IsNewRecord(6, 6, -32768));
@@ -61,7 +61,7 @@ struct Insertion {
     Table after;
 };
 
-TEST_F(Scores, Insertions) {
+TEST_F(HighScores, Insertions) {
     Table fullAfter49 = Full();
     fullAfter49[9] = {49, "New"};
     Table fullAfter1 = Full();
@@ -85,7 +85,7 @@ TEST_F(Scores, Insertions) {
 }
 
 // The worked example: only the keys of the ranks that move are rewritten, each in its place.
-TEST_F(Scores, WorkedExampleBytes) {
+TEST_F(HighScores, WorkedExampleBytes) {
     Store(Section("6x6", kThree));
     InsertRecord(6, 6, 22, "Dan");
     EXPECT_EQ(Stored(), "[6x6]\nTime0=20\nName0=Ann\nTime1=22\nName1=Dan\nTime2=25\nName2=Bob\n"
@@ -96,7 +96,7 @@ TEST_F(Scores, WorkedExampleBytes) {
     EXPECT_EQ(Stored(), before + "Time4=31\nName4=Fay\n");
 }
 
-TEST_F(Scores, RankTenDecidesAFullTable) {
+TEST_F(HighScores, RankTenDecidesAFullTable) {
     Store(Section("6x6", Full()));
     EXPECT_FALSE(IsNewRecord(6, 6, 50));
     EXPECT_FALSE(IsNewRecord(6, 6, 51));
@@ -108,7 +108,7 @@ TEST_F(Scores, RankTenDecidesAFullTable) {
 
 // Rank 10 is never read by InsertRecord: a rank 10 out of order (only by editing) would
 // stop a walk that started there at once and put the result at an 11th rank.
-TEST_F(Scores, InsertionNeverReadsRankTen) {
+TEST_F(HighScores, InsertionNeverReadsRankTen) {
     Table table;
     for (int n = 0; n < 9; ++n) table.emplace_back(10 * (n + 1), "P" + std::to_string(n));
     table.emplace_back(1, "Odd");
@@ -120,7 +120,7 @@ TEST_F(Scores, InsertionNeverReadsRankTen) {
     EXPECT_EQ(Stored()->find("Time10"), std::string::npos);
 }
 
-TEST_F(Scores, SizesKeepTheirOwnTables) {
+TEST_F(HighScores, SizesKeepTheirOwnTables) {
     InsertRecord(6, 9, 30, "Ann");
     EXPECT_EQ(Read(6, 9), (Table{{30, "Ann"}}));
     EXPECT_TRUE(Read(9, 6).empty());
@@ -129,7 +129,7 @@ TEST_F(Scores, SizesKeepTheirOwnTables) {
     EXPECT_EQ(Read(9, 6), (Table{{30, "Bob"}}));
 }
 
-TEST_F(Scores, ReadingStopsAtTheFirstEmptyRank) {
+TEST_F(HighScores, ReadingStopsAtTheFirstEmptyRank) {
     Store("[6x6]\nTime0=20\nName0=Ann\nTime2=30\nName2=Eve\n");
     EXPECT_EQ(Read(6, 6), (Table{{20, "Ann"}}));
     Store("[6x6]\nTime0=20\nName0=Ann\nTime1=0\nName1=Bob\nTime2=30\n");
@@ -140,7 +140,7 @@ TEST_F(Scores, ReadingStopsAtTheFirstEmptyRank) {
     EXPECT_TRUE(Read(6, 6).empty());
 }
 
-TEST_F(Scores, Names) {
+TEST_F(HighScores, Names) {
     // An empty name is an empty value.
     InsertRecord(6, 6, 25, "");
     EXPECT_EQ(Stored(), "[6x6]\nTime0=25\nName0=\n");
@@ -168,7 +168,7 @@ TEST_F(Scores, Names) {
     EXPECT_EQ(Read(6, 6).front().second, bytes.substr(0, 255));
 }
 
-TEST_F(Scores, Clearing) {
+TEST_F(HighScores, Clearing) {
     const std::string others = "[Pelmora]\nWidth=6\nHeight=6\n; note\n[9x9]\nTime0=3\n";
     Store(others);
     ClearScores(6, 6); // no table: nothing changes

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Settings = ProfileFolder;
+using BoardSizeSetting = ProfileFolder;
 
 struct Start {
     const char* what;
@@ -16,7 +16,7 @@ struct Start {
     std::string after; // the file once the game has started with that size
 };
 
-TEST_F(Settings, StartsAndStores) {
+TEST_F(BoardSizeSetting, StartsAndStores) {
     const Start starts[] = {
         {"no file", std::nullopt, {6, 6}, "[Pelmora]\nWidth=6\nHeight=6\n"},
         {"Width only", "[Pelmora]\nWidth=9\n", {9, 6}, "[Pelmora]\nWidth=9\nHeight=6\n"},
@@ -48,7 +48,7 @@ TEST_F(Settings, StartsAndStores) {
     }
 }
 
-TEST_F(Settings, TheLastGameStartedIsTheNextFirst) {
+TEST_F(BoardSizeSetting, TheLastGameStartedIsTheNextFirst) {
     SaveBoardSize(6, 6);
     SaveBoardSize(12, 12);
     BoardSize size = LoadBoardSize();
@@ -58,7 +58,7 @@ TEST_F(Settings, TheLastGameStartedIsTheNextFirst) {
     EXPECT_EQ(Stored(), "[Pelmora]\nWidth=-1\nHeight=32767\n");
 }
 
-TEST_F(Settings, SizeAndScoreSectionsLeaveEachOtherAlone) {
+TEST_F(BoardSizeSetting, SizeAndScoreSectionsLeaveEachOtherAlone) {
     const std::string scores = "; scores\r\n[6x6]\r\nTime0=25\r\nName0=Ann\r\n";
     const std::string more = "[9x9]\r\nTime0=40\r\nName0=Bob\r\n";
     Store(scores + "[Pelmora]\r\nWidth=6\r\nHeight=6\r\n" + more);

@@ -15,6 +15,8 @@ using namespace std::string_literals;
 
 namespace {
 
+using ProfileText = ProfileFolder;
+
 enum class Op { ReadString, ReadInt, Write, RemoveSection, RemoveKey };
 
 struct Case {
@@ -220,7 +222,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Table, ProfileRules, ::testing::ValuesIn(kCases), CaseName);
 
 // How much of a value or default a buffer of each size receives, and the count returned.
-TEST_F(ProfileFolder, StringReadsFitTheBuffer) {
+TEST_F(ProfileText, StringReadsFitTheBuffer) {
     WriteBytes(Ini(), "[S]\nv=abcdef\nu=a\xC3\xA9z\nj=\x83\x65\x83\x58\n");
     struct Fit {
         const char* key;
@@ -254,7 +256,7 @@ TEST_F(ProfileFolder, StringReadsFitTheBuffer) {
 
 // A file of several MiB with each kind of line end: the key in its last section is found,
 // and a write there keeps every byte before it.
-TEST_F(ProfileFolder, HugeFile) {
+TEST_F(ProfileText, HugeFile) {
     for (const std::string eol : {"\r\n", "\n", "\r"}) {
         std::string file;
         for (int s = 0; file.size() < 6 * 1024 * 1024; ++s) {
@@ -281,7 +283,7 @@ TEST_F(ProfileFolder, HugeFile) {
 }
 
 // Lines of 100,000 bytes: a value, a comment, a section name and a key name.
-TEST_F(ProfileFolder, LongLines) {
+TEST_F(ProfileText, LongLines) {
     const std::string digits(100000, '7');
     const std::string longName(100000, 'n');
     const std::string file = "[S]\n;" + std::string(100000, 'c') + "\nv=" + digits + "\n" +
@@ -304,7 +306,7 @@ TEST_F(ProfileFolder, LongLines) {
 
 // Random bytes: no key is found that is not there, and a write adds its section at the end
 // while every byte before stays.
-TEST_F(ProfileFolder, BinaryFile) {
+TEST_F(ProfileText, BinaryFile) {
     std::mt19937 random(1234);
     for (int round = 0; round < 20; ++round) {
         std::string file(1 << 16, '\0');

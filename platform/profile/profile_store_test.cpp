@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using ProfileStore = ProfileFolder;
+
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -52,7 +54,7 @@ template <class Body> int InChild(Body body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(ProfileFolder, WhereTheFileLives) {
+TEST_F(ProfileStore, WhereTheFileLives) {
     const std::string home = Folder() + "/home";
     ASSERT_EQ(::setenv("HOME", home.c_str(), 1), 0);
     // XDG_CONFIG_HOME unset, empty, or relative (which the folder convention ignores)
@@ -84,7 +86,7 @@ TEST_F(ProfileFolder, WhereTheFileLives) {
     EXPECT_EQ(ReadString("S", "b", path.c_str()), "2");
 }
 
-TEST_F(ProfileFolder, WritesKeepPermissions) {
+TEST_F(ProfileStore, WritesKeepPermissions) {
     for (mode_t mode : {0640u, 0444u, 0604u}) {
         WriteBytes(Ini(), "[S]\na=1\n");
         ASSERT_EQ(::chmod(Ini().c_str(), mode), 0);
@@ -94,7 +96,7 @@ TEST_F(ProfileFolder, WritesKeepPermissions) {
     }
 }
 
-TEST_F(ProfileFolder, WritesGoThroughSymbolicLinks) {
+TEST_F(ProfileStore, WritesGoThroughSymbolicLinks) {
     fs::create_directories(Folder() + "/real");
     const std::string target = Folder() + "/real/target.ini";
     WriteBytes(target, "[S]\na=1\n");
@@ -121,7 +123,7 @@ TEST_F(ProfileFolder, WritesGoThroughSymbolicLinks) {
 
 // Each way a write can fail leaves the file byte for byte as it was and no temporary file,
 // and reads go on. Tests run as root, so failures come from what even root cannot do.
-TEST_F(ProfileFolder, FailedWritesLeaveTheFileAsItWas) {
+TEST_F(ProfileStore, FailedWritesLeaveTheFileAsItWas) {
     const std::string before = "; keep\r\n[S]\r\na=1\r\n";
     auto expectUnchanged = [&](const char* how) {
         EXPECT_EQ(ReadBytes(Ini()), before) << how;
@@ -179,7 +181,7 @@ TEST_F(ProfileFolder, FailedWritesLeaveTheFileAsItWas) {
 }
 
 // A FIFO under the profile's name must not stall a read or a write.
-TEST_F(ProfileFolder, NoRegularFileNoHang) {
+TEST_F(ProfileStore, NoRegularFileNoHang) {
     ASSERT_EQ(::mkfifo(Ini().c_str(), 0600), 0);
     EXPECT_EQ(ReadString("S", "a"), "<none>");
     EXPECT_EQ(GetPrivateProfileInt("S", "a", 5, "pelmora.ini"), 5);
@@ -187,7 +189,7 @@ TEST_F(ProfileFolder, NoRegularFileNoHang) {
 }
 
 // Eight processes write their own keys into one section at once while a ninth reads.
-TEST_F(ProfileFolder, ConcurrentWritersLoseNothing) {
+TEST_F(ProfileStore, ConcurrentWritersLoseNothing) {
     constexpr int kWriters = 8;
     constexpr int kWrites = 250;
     WriteBytes(Ini(), "[Head]\nSentinel=here\n[Shared]\n[Tail]\nEnd=1\n");
@@ -269,7 +271,7 @@ TEST_F(ProfileFolder, ConcurrentWritersLoseNothing) {
 
 // A writer killed at any moment leaves the old or the new complete file, never a mix; its
 // abandoned temporary file is cleared by the next write.
-TEST_F(ProfileFolder, KilledWriterLeavesOldOrNewFile) {
+TEST_F(ProfileStore, KilledWriterLeavesOldOrNewFile) {
     std::string file = "[Pelmora]\nWidth=6\nHeight=6\n";
     for (int s = 0; s < 3000; ++s) {
         file += "[" + std::to_string(s) + "x3]\nTime0=" + std::to_string(s) +
@@ -302,9 +304,10 @@ TEST_F(ProfileFolder, KilledWriterLeavesOldOrNewFile) {
             WritePrivateProfileString("Pelmora", "Width", value.c_str(), "pelmora.ini");
             ::_exit(0);
         }
-        long delay = round % 10 == 9 ? 200000 : static_cast<long>(random() % (2 * oneWrite + 1));
-        ::usleep(static_cast<useconds_t>(delay));
-        ::kill(pid, SIGKILL);
+        if (round % 10 != 9) { // every tenth writer is left to finish
+            ::usleep(static_cast<useconds_t>(random() % (2 * oneWrite + 1)));
+            ::kill(pid, SIGKILL);
+        }
         ::waitpid(pid, nullptr, 0);
 
         const std::optional<std::string> now = ReadBytes(Ini());
