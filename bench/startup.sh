@@ -21,6 +21,7 @@ work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
   set +e
+  [ -n "${XEV_PID:-}" ] && kill "$XEV_PID" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -37,38 +38,44 @@ export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
-# Microseconds from the start of the process until a window of it is mapped. xdotool's own
-# --sync waits in half-second steps, so the window is looked for in a tight loop instead.
+# Microseconds from the start of a process until the X server maps its top-level window, as
+# xev reports it for the root window's children. The same for both programs; the empty
+# window quits by itself at its first paint, the game is ended once it shows.
+coproc XEV { stdbuf -oL xev -root -event substructure 2>/dev/null; }
 now_us() { echo $((${EPOCHREALTIME/./})); }
+# Prints the time, or fails after `wait` seconds (default: the limit) without a window.
 time_start() {
-  local start pid elapsed
+  local start pid line mapped= wait=${2:-$limit}
   start=$(now_us)
   "$1" >/dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-    if (($(now_us) - start > limit * 1000000)); then
-      kill "$pid" 2>/dev/null || true
-      fail "$1 showed no window within ${limit}s"
+  while read -r -t "$wait" line <&"${XEV[0]}"; do
+    if [[ $line == MapNotify* ]]; then
+      mapped=$(now_us)
+      break
     fi
-    sleep 0.002
   done
-  elapsed=$(($(now_us) - start))
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$elapsed"
+  [ -n "$mapped" ] || return 1
+  echo $((mapped - start))
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 mean() { awk '{ s += $1 } END { printf "%d\n", s / NR }'; }
 
-# One start of each first, so both run from a warm file cache.
-time_start "$pelmora" >/dev/null
-time_start "$empty" >/dev/null
+# xev may not be listening yet at the very first start; after that, one start of each, so
+# both run from a warm file cache.
+for ((i = 0; i < 10; i++)); do
+  time_start "$empty" 2 >/dev/null && break
+done
+time_start "$pelmora" >/dev/null || fail "pelmora showed no window within ${limit}s"
+time_start "$empty" >/dev/null || fail "qt_empty_window showed no window within ${limit}s"
 : >"$work/pelmora.times"
 : >"$work/empty.times"
 for ((i = 0; i < runs; i++)); do
-  time_start "$pelmora" >>"$work/pelmora.times"
-  time_start "$empty" >>"$work/empty.times"
+  time_start "$pelmora" >>"$work/pelmora.times" || fail "pelmora showed no window"
+  time_start "$empty" >>"$work/empty.times" || fail "qt_empty_window showed no window"
 done
 
 p_median=$(median <"$work/pelmora.times")
