@@ -6,6 +6,8 @@ using namespace core::detail;
 
 namespace {
 
+constexpr UINT kWakeMessage = 0x0000; // no message at all
+
 std::int16_t UnitsX(int units) {
     return static_cast<std::int16_t>(units * backend::GetMetrics().fontAverageWidth / 4);
 }
@@ -134,6 +136,7 @@ LRESULT DialogDispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
         HandleDialogKey(dialog, wParam, lParam != 0);
         return 0;
     }
+    if (message == kWakeMessage) return 0;
     DLGPROC proc = d->dlgProc;
     BOOL handled = proc ? proc(dialog, message, wParam, lParam) : FALSE;
     if (handled) return handled;
@@ -191,11 +194,14 @@ std::int16_t DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, 
     return result;
 }
 
+// The dialog's loop may be waiting (EndDialog from outside the dialog's messages), so a
+// message that does nothing wakes it.
 void EndDialog(HWND dialog, std::int16_t result) {
     for (DialogRun& r : S().dialogs)
         if (r.dialog == dialog && !r.ended) {
             r.ended = true;
             r.result = result;
+            PostMessage(dialog, kWakeMessage, 0, 0);
         }
 }
 

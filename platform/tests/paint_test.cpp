@@ -1,0 +1,463 @@
+// Painting and drawing, read back as pixels: FillRect's and LineTo's pixel rules, clipping to
+// the update rectangle, how invalidation grows and erases, size changes, drawing objects that
+// a paint leaves behind, and a small window whose pictures are compared whole.
+#include "platform_fixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+const RESOURCE g_programResources[] = {{ResourceType::Menu, 1, nullptr}};
+const WORD g_programResourceCount = 0;
+
+namespace {
+
+using testing_platform::Pixel;
+using testing_platform::Script;
+
+constexpr COLORREF kOlive = RGB(128, 128, 0);
+constexpr COLORREF kMarker = RGB(200, 10, 30);
+constexpr COLORREF kInk = RGB(0, 0, 255);
+
+// What the current test draws in WM_PAINT, and every paint's record.
+std::function<void(HDC, const PAINTSTRUCT&)> g_draw;
+std::vector<PAINTSTRUCT> g_paints;
+
+LRESULT DrawingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        g_paints.push_back(ps);
+        if (g_draw) g_draw(ps.hdc, ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void Fill(HDC dc, RECT r, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+bool IsNull(const RECT& r) {
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The client area as text, one character per pixel from the legend, '?' for other colours.
+std::vector<std::string> Picture(HWND hwnd, int width, int height,
+                                 const std::vector<std::pair<char, COLORREF>>& legend) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            char c = '?';
+            for (const auto& [symbol, colour] : legend)
+                if (Pixel(hwnd, x, y) == colour) c = symbol;
+            row += c;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class Paint : public PlatformTest {
+protected:
+    static constexpr int kWidth = 10, kHeight = 8;
+    HBRUSH background = 0;
+
+    void SetUp() override {
+        PlatformTest::SetUp();
+        g_draw = nullptr;
+        g_paints.clear();
+        background = CreateSolidBrush(kOlive);
+    }
+    void TearDown() override {
+        g_draw = nullptr;
+        PlatformTest::TearDown();
+    }
+    HWND Frame(UINT style = 0, int width = kWidth, int height = kHeight) {
+        HWND hwnd = MakeFrame(DrawingProc, style, background, width, height);
+        g_paints.clear();
+        return hwnd;
+    }
+    // Paints once with `draw` over the whole client area, after filling it with the marker.
+    void PaintWhole(HWND hwnd, std::function<void(HDC)> draw) {
+        g_draw = [draw](HDC dc, const PAINTSTRUCT&) {
+            Fill(dc, RECT{0, 0, 100, 100}, kMarker);
+            draw(dc);
+        };
+        InvalidateRect(hwnd, nullptr, FALSE);
+        RunUntilIdle();
+        g_draw = nullptr;
+    }
+};
+
+TEST_F(Paint, FillRectAndLineToFollowThePixelRules) {
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> draw;
+        std::vector<std::string> expected; // '#' ink, '.' the marker underneath
+    };
+    auto line = [](int x0, int y0, int x1, int y1) {
+        return [=](HDC dc) {
+            HPEN pen = CreatePen(PS_SOLID, 1, kInk);
+            HGDIOBJ old = SelectObject(dc, pen);
+            MoveTo(dc, static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0));
+            LineTo(dc, static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1));
+            SelectObject(dc, old);
+            DeleteObject(pen);
+        };
+    };
+    auto rect = [](int l, int t, int r, int b) {
+        return [=](HDC dc) {
+            Fill(dc,
+                 RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t),
+                      static_cast<std::int16_t>(r), static_cast<std::int16_t>(b)},
+                 kInk);
+        };
+    };
+    const Case cases[] = {
+        {"fill covers left..right-1, top..bottom-1",
+         rect(2, 3, 5, 5),
+         {"..........", "..........", "..........", "..###.....", "..###.....", "..........",
+          "..........", ".........."}},
+        {"fill of an empty rectangle",
+         rect(4, 2, 4, 6),
+         {"..........", "..........", "..........", "..........", "..........", "..........",
+          "..........", ".........."}},
+        {"fill of a turned-round rectangle",
+         rect(6, 6, 2, 2),
+         {"..........", "..........", "..........", "..........", "..........", "..........",
+          "..........", ".........."}},
+        {"fill beyond the client area",
+         rect(-3, 6, 20, 20),
+         {"..........", "..........", "..........", "..........", "..........", "..........",
+          "##########", "##########"}},
+        {"line to the right leaves out its end",
+         line(2, 1, 7, 1),
+         {"..........", "..#####...", "..........", "..........", "..........", "..........",
+          "..........", ".........."}},
+        {"line to the left leaves out its end",
+         line(7, 1, 2, 1),
+         {"..........", "...#####..", "..........", "..........", "..........", "..........",
+          "..........", ".........."}},
+        {"line down",
+         line(3, 1, 3, 5),
+         {"..........", "...#......", "...#......", "...#......", "...#......", "..........",
+          "..........", ".........."}},
+        {"line up",
+         line(3, 5, 3, 1),
+         {"..........", "..........", "...#......", "...#......", "...#......", "...#......",
+          "..........", ".........."}},
+        {"diagonal",
+         line(0, 0, 4, 4),
+         {"#.........", ".#........", "..#.......", "...#......", "..........", "..........",
+          "..........", ".........."}},
+        {"shallow slope",
+         line(0, 6, 9, 3),
+         {"..........", "..........", "..........", "........#.", ".....###..", "..###.....",
+          "##........", ".........."}},
+        {"a line of no length",
+         line(5, 5, 5, 5),
+         {"..........", "..........", "..........", "..........", "..........", "..........",
+          "..........", ".........."}},
+        {"a line clipped at the edges",
+         line(-4, 2, 30, 2),
+         {"..........", "..........", "##########", "..........", "..........", "..........",
+          "..........", ".........."}},
+    };
+    HWND hwnd = Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintWhole(hwnd, c.draw);
+        EXPECT_EQ(Picture(hwnd, kWidth, kHeight, {{'#', kInk}, {'.', kMarker}}), c.expected);
+    }
+}
+
+TEST_F(Paint, LineToMovesTheCurrentPositionAndMoveToReturnsTheOldOne) {
+    HWND hwnd = Frame();
+    DWORD before = 0, afterLines = 0;
+    PaintWhole(hwnd, [&](HDC dc) {
+        before = MoveTo(dc, 1, 1);
+        LineTo(dc, 5, 1);
+        LineTo(dc, 5, 4);
+        afterLines = MoveTo(dc, 0, 0);
+    });
+    EXPECT_EQ(before, 0u); // a fresh device context starts at (0, 0)
+    EXPECT_EQ(LOWORD(afterLines), 5);
+    EXPECT_EQ(HIWORD(afterLines), 4);
+    // A fresh device context draws with the stock black pen.
+    EXPECT_EQ(Picture(hwnd, kWidth, kHeight, {{'#', RGB(0, 0, 0)}, {'.', kMarker}}),
+              (std::vector<std::string>{"..........", ".#####....", ".....#....", ".....#....",
+                                        "..........", "..........", "..........", ".........."}));
+}
+
+TEST_F(Paint, DrawingIsClippedToTheUpdateRectangle) {
+    HWND hwnd = Frame();
+    PaintWhole(hwnd, [](HDC) {});
+    g_draw = [](HDC dc, const PAINTSTRUCT&) {
+        Fill(dc, RECT{0, 0, 100, 100}, kInk);
+        MoveTo(dc, 0, 0);
+        LineTo(dc, 10, 0);
+    };
+    RECT part{2, 1, 6, 4};
+    InvalidateRect(hwnd, &part, FALSE);
+    RunUntilIdle();
+    ASSERT_EQ(g_paints.size(), 2u);
+    EXPECT_TRUE(SameRect(g_paints[1].rcPaint, part));
+    EXPECT_EQ(Picture(hwnd, kWidth, kHeight, {{'#', kInk}, {'.', kMarker}}),
+              (std::vector<std::string>{"..........", "..####....", "..####....", "..####....",
+                                        "..........", "..........", "..........", ".........."}));
+}
+
+TEST_F(Paint, InvalidationGrowsOneBoundingRectangleInsideTheClientArea) {
+    struct Case {
+        const char* name;
+        std::vector<RECT> invalid; // {0,0,0,0} stands for the whole client area (null)
+        bool painted;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"one rectangle", {{1, 1, 3, 3}}, true, {1, 1, 3, 3}},
+        {"two grow to their bounding rectangle", {{1, 1, 3, 3}, {5, 4, 8, 6}}, true, {1, 1, 8, 6}},
+        {"one inside another", {{1, 1, 8, 6}, {2, 2, 3, 3}}, true, {1, 1, 8, 6}},
+        {"clipped to the client area", {{-5, -5, 2, 2}, {8, 6, 40, 40}}, true, {0, 0, 10, 8}},
+        {"null: the whole client area", {{0, 0, 0, 0}}, true, {0, 0, 10, 8}},
+        {"empty: nothing", {{3, 3, 3, 9}}, false, {}},
+        {"outside: nothing", {{20, 20, 30, 30}, {-9, 0, 0, 8}}, false, {}},
+    };
+    HWND hwnd = Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_paints.clear();
+        for (const RECT& r : c.invalid) InvalidateRect(hwnd, IsNull(r) ? nullptr : &r, FALSE);
+        RunUntilIdle();
+        ASSERT_EQ(g_paints.size(), c.painted ? 1u : 0u); // and nothing invalid is left after it
+        if (c.painted) {
+            EXPECT_TRUE(SameRect(g_paints[0].rcPaint, c.expected));
+        }
+    }
+}
+
+TEST_F(Paint, BeginPaintErasesTheUpdateRectangleOnlyWhenAnEraseWasAsked) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<RECT, BOOL>> invalid;
+        std::vector<std::string> expected; // 'o' background, '.' the marker left as it was
+    };
+    const Case cases[] = {
+        {"no erase",
+         {{{1, 1, 4, 3}, FALSE}},
+         {"..........", "..........", "..........", "..........", "..........", "..........",
+          "..........", ".........."}},
+        {"erase",
+         {{{1, 1, 4, 3}, TRUE}},
+         {"..........", ".ooo......", ".ooo......", "..........", "..........", "..........",
+          "..........", ".........."}},
+        {"an erase is kept for the whole bounding rectangle",
+         {{{1, 1, 2, 2}, TRUE}, {{5, 3, 7, 5}, FALSE}},
+         {"..........", ".oooooo...", ".oooooo...", ".oooooo...", ".oooooo...", "..........",
+          "..........", ".........."}},
+    };
+    HWND hwnd = Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintWhole(hwnd, [](HDC) {});
+        g_paints.clear();
+        for (const auto& [r, erase] : c.invalid) InvalidateRect(hwnd, &r, erase);
+        RunUntilIdle();
+        EXPECT_EQ(g_paints.size(), 1u);
+        EXPECT_EQ(Picture(hwnd, kWidth, kHeight, {{'o', kOlive}, {'.', kMarker}}), c.expected);
+    }
+}
+
+TEST_F(Paint, ASizeChangeUnderHorizontalAndVerticalRedrawRepaintsEverythingErased) {
+    struct Case {
+        const char* name;
+        UINT style;
+        int width, height;
+        bool painted;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"redraw, wider", CS_HREDRAW | CS_VREDRAW, 14, 8, true, {0, 0, 14, 8}},
+        {"redraw, lower", CS_HREDRAW | CS_VREDRAW, 10, 5, true, {0, 0, 10, 5}},
+        {"redraw, narrower and taller", CS_HREDRAW | CS_VREDRAW, 6, 12, true, {0, 0, 6, 12}},
+        {"no redraw, wider: only what was uncovered", 0, 14, 8, true, {10, 0, 14, 8}},
+        {"no redraw, smaller: nothing", 0, 6, 5, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_platform::Reset();
+        g_paints.clear();
+        background = CreateSolidBrush(kOlive);
+        HWND hwnd = Frame(c.style);
+        PaintWhole(hwnd, [](HDC) {});
+        g_paints.clear();
+        Script([&] { testing_platform::ResizeClient(hwnd, c.width, c.height); });
+        RunUntilIdle();
+        RECT client;
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, c.height);
+        ASSERT_EQ(g_paints.size(), c.painted ? 1u : 0u);
+        if (!c.painted) continue;
+        EXPECT_TRUE(SameRect(g_paints[0].rcPaint, c.expected));
+        // Erased where repainted; the pixels that still fit are kept elsewhere.
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                bool inside = x >= c.expected.left && x < c.expected.right && y >= c.expected.top &&
+                              y < c.expected.bottom;
+                ASSERT_EQ(Pixel(hwnd, x, y), inside ? kOlive : kMarker) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(Paint, APaintThatDeletesWhatItMakesLeavesNoDrawingObjectBehind) {
+    HWND hwnd = Frame();
+    int before = testing_platform::LiveDrawingObjects();
+    HGDIOBJ firstPen = 0, restored = 0;
+    BOOL deleteSelected = TRUE, deleteStock = FALSE;
+    PaintWhole(hwnd, [&](HDC dc) {
+        Fill(dc, RECT{0, 0, 5, 5}, kInk);
+        HPEN pen = CreatePen(PS_SOLID, 1, kInk);
+        EXPECT_EQ(testing_platform::LiveDrawingObjects(), before + 1);
+        firstPen = SelectObject(dc, pen);
+        MoveTo(dc, 0, 6);
+        LineTo(dc, 9, 6);
+        deleteSelected = DeleteObject(pen); // still selected: refused
+        restored = SelectObject(dc, firstPen);
+        DeleteObject(pen);
+        deleteStock = DeleteObject(GetStockObject(BLACK_PEN));
+    });
+    EXPECT_EQ(firstPen, GetStockObject(BLACK_PEN));
+    EXPECT_NE(restored, 0);
+    EXPECT_EQ(deleteSelected, FALSE);
+    EXPECT_EQ(deleteStock, TRUE);
+    EXPECT_EQ(testing_platform::LiveDrawingObjects(), before);
+    // The count sees a brush that a paint forgets.
+    PaintWhole(hwnd, [](HDC) { CreateSolidBrush(kInk); });
+    EXPECT_EQ(testing_platform::LiveDrawingObjects(), before + 1);
+}
+
+TEST(IntersectRectTest, AnswersWhetherTwoRectanglesOverlap) {
+    struct Case {
+        RECT a, b;
+        BOOL overlap;
+        RECT result;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, TRUE, {5, 5, 10, 10}},
+        {{0, 0, 10, 10}, {2, 3, 4, 5}, TRUE, {2, 3, 4, 5}},
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, {0, 0, 0, 0}}, // edges only touch
+        {{0, 0, 10, 10}, {0, 10, 10, 20}, FALSE, {0, 0, 0, 0}},
+        {{-5, -5, 1, 1}, {0, 0, 3, 3}, TRUE, {0, 0, 1, 1}},
+        {{3, 3, 3, 9}, {0, 0, 10, 10}, FALSE, {0, 0, 0, 0}}, // an empty rectangle
+    };
+    for (const Case& c : cases) {
+        RECT r{9, 9, 9, 9};
+        EXPECT_EQ(IntersectRect(&r, &c.a, &c.b), c.overlap);
+        EXPECT_TRUE(SameRect(r, c.result));
+    }
+}
+
+// A window like the game's: two raised cells drawn as light, fill and black edges; a press
+// on the right cell shows it pressed, and only that cell is drawn again.
+bool g_rightPressed = false;
+
+void DrawCell(HDC dc, const RECT& r, COLORREF c, bool pressed) {
+    Fill(dc, r, c & 0x808080);
+    HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_PEN));
+    if (pressed) {
+        MoveTo(dc, static_cast<std::int16_t>(r.right - 1), r.top);
+        LineTo(dc, r.left, r.top);
+        LineTo(dc, r.left, r.bottom);
+        SelectObject(dc, previous);
+        return;
+    }
+    MoveTo(dc, static_cast<std::int16_t>(r.right - 1), static_cast<std::int16_t>(r.top + 1));
+    LineTo(dc, static_cast<std::int16_t>(r.right - 1), static_cast<std::int16_t>(r.bottom - 1));
+    LineTo(dc, r.left, static_cast<std::int16_t>(r.bottom - 1));
+    HPEN light = CreatePen(PS_SOLID, 1, c);
+    SelectObject(dc, light);
+    MoveTo(dc, static_cast<std::int16_t>(r.right - 2), r.top);
+    LineTo(dc, r.left, r.top);
+    LineTo(dc, r.left, static_cast<std::int16_t>(r.bottom - 1));
+    DeleteObject(SelectObject(dc, previous));
+}
+
+constexpr RECT kLeftCell{1, 1, 7, 7}, kRightCell{8, 1, 14, 7};
+
+LRESULT CellsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        RECT common;
+        if (IntersectRect(&common, &ps.rcPaint, &kLeftCell))
+            DrawCell(ps.hdc, kLeftCell, RGB(255, 0, 0), false);
+        if (IntersectRect(&common, &ps.rcPaint, &kRightCell))
+            DrawCell(ps.hdc, kRightCell, RGB(0, 255, 0), g_rightPressed);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN: {
+        auto x = static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+        auto y = static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(lParam)));
+        if (x >= kRightCell.left && x < kRightCell.right && y >= kRightCell.top &&
+            y < kRightCell.bottom) {
+            g_rightPressed = !g_rightPressed;
+            InvalidateRect(hwnd, &kRightCell, FALSE);
+        }
+        return 0;
+    }
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Paint, ASmallWindowDrawsTheExpectedPictures) {
+    g_rightPressed = false;
+    HWND hwnd = MakeFrame(CellsProc, CS_HREDRAW | CS_VREDRAW, background, 16, 8);
+    const std::vector<std::pair<char, COLORREF>> legend = {
+        {'.', kOlive},         {'k', RGB(0, 0, 0)},   {'R', RGB(255, 0, 0)},
+        {'r', RGB(128, 0, 0)}, {'G', RGB(0, 255, 0)}, {'g', RGB(0, 128, 0)},
+    };
+    EXPECT_EQ(Picture(hwnd, 16, 8, legend), (std::vector<std::string>{
+                                                "................",
+                                                ".RRRRRr.GGGGGg..",
+                                                ".Rrrrrk.Gggggk..",
+                                                ".Rrrrrk.Gggggk..",
+                                                ".Rrrrrk.Gggggk..",
+                                                ".Rrrrrk.Gggggk..",
+                                                ".rkkkkk.gkkkkk..",
+                                                "................",
+                                            }));
+    int objects = testing_platform::LiveDrawingObjects();
+    long fills = testing_platform::FillRectCount();
+    Script([=] { testing_platform::Press(hwnd, 10, 3); });
+    RunUntilIdle();
+    EXPECT_EQ(Picture(hwnd, 16, 8, legend), (std::vector<std::string>{
+                                                "................",
+                                                ".RRRRRr.kkkkkk..",
+                                                ".Rrrrrk.kggggg..",
+                                                ".Rrrrrk.kggggg..",
+                                                ".Rrrrrk.kggggg..",
+                                                ".Rrrrrk.kggggg..",
+                                                ".rkkkkk.kggggg..",
+                                                "................",
+                                            }));
+    EXPECT_EQ(testing_platform::FillRectCount() - fills, 1); // only the pressed cell
+    EXPECT_EQ(testing_platform::LiveDrawingObjects(), objects);
+    // A press on the background changes nothing.
+    Script([=] { testing_platform::Press(hwnd, 15, 7); });
+    RunUntilIdle();
+    EXPECT_EQ(testing_platform::FillRectCount() - fills, 1);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The platform's small services: wsprintf with 16-bit integers and its limit, the counted
+// beep, and WinHelp with the help document beside the program or missing.
+#include "platform_fixture.h"
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+const RESOURCE g_programResources[] = {{ResourceType::Menu, 1, nullptr}};
+const WORD g_programResourceCount = 0;
+
+namespace {
+
+std::string Format(const std::function<std::int16_t(char*)>& call, std::int16_t* length) {
+    char buffer[1100];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    *length = call(buffer);
+    return buffer;
+}
+
+TEST(Wsprintf, FormatsWithSixteenBitIntegers) {
+    struct Case {
+        const char* name;
+        std::function<std::int16_t(char*)> call;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"negative %d", [](char* b) { return wsprintf(b, "%d", -1); }, "-1"},
+        {"%d of 65535 is a 16-bit -1", [](char* b) { return wsprintf(b, "%d", 65535); }, "-1"},
+        {"%d of 32768", [](char* b) { return wsprintf(b, "%d", 32768); }, "-32768"},
+        {"%i", [](char* b) { return wsprintf(b, "%i", 99); }, "99"},
+        {"%u of 65535", [](char* b) { return wsprintf(b, "%u", 65535); }, "65535"},
+        {"%u of -1", [](char* b) { return wsprintf(b, "%u", -1); }, "65535"},
+        {"%ld past 16 bits", [](char* b) { return wsprintf(b, "%ld", LONG{100000}); }, "100000"},
+        {"negative %ld", [](char* b) { return wsprintf(b, "%ld", LONG{-100000}); }, "-100000"},
+        {"%lu", [](char* b) { return wsprintf(b, "%lu", DWORD{4000000000u}); }, "4000000000"},
+        {"%x and %X", [](char* b) { return wsprintf(b, "%x %X", 0xBEEF, 0xBEEF); }, "beef BEEF"},
+        {"%x of -1", [](char* b) { return wsprintf(b, "%x", -1); }, "ffff"},
+        {"%#x", [](char* b) { return wsprintf(b, "%#x", 255); }, "0xff"},
+        {"%lx", [](char* b) { return wsprintf(b, "%lx", DWORD{0x12345678}); }, "12345678"},
+        {"width", [](char* b) { return wsprintf(b, "[%5d]", 42); }, "[   42]"},
+        {"left-justified", [](char* b) { return wsprintf(b, "[%-5d]", 42); }, "[42   ]"},
+        {"zero padding after the sign", [](char* b) { return wsprintf(b, "[%05d]", -42); },
+         "[-0042]"},
+        {"%c", [](char* b) { return wsprintf(b, "%c%c", 'o', 'k'); }, "ok"},
+        {"%s with UTF-8", [](char* b) { return wsprintf(b, "(%s)", "ペルモラ"); }, "(ペルモラ)"},
+        {"%s width counts bytes", [](char* b) { return wsprintf(b, "[%4s]", "ab"); }, "[  ab]"},
+        {"%.4s cuts between characters", [](char* b) { return wsprintf(b, "%.4s", "ペルモラ"); },
+         "ペ"},
+        {"%%", [](char* b) { return wsprintf(b, "100%%"); }, "100%"},
+        {"the caption", [](char* b) { return wsprintf(b, "ペルモラ - (%dx%d) %d手", 6, 6, 0); },
+         "ペルモラ - (6x6) 0手"},
+        {"a caption late in a long game",
+         [](char* b) { return wsprintf(b, "ペルモラ - (%dx%d) %d手", 99, 99, 32767); },
+         "ペルモラ - (99x99) 32767手"},
+        {"a section name", [](char* b) { return wsprintf(b, "%dx%d", 12, 7); }, "12x7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int16_t length;
+        std::string got = Format(c.call, &length);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(length, static_cast<std::int16_t>(c.expected.size()));
+    }
+}
+
+TEST(Wsprintf, WritesAtMost1024BytesCutBetweenCharacters) {
+    std::string ascii(2000, 'a');
+    std::int16_t length;
+    std::string got = Format([&](char* b) { return wsprintf(b, "%s", ascii.c_str()); }, &length);
+    EXPECT_EQ(length, 1023);
+    EXPECT_EQ(got, ascii.substr(0, 1023));
+
+    std::string kana = "a";
+    for (int i = 0; i < 400; ++i) kana += "か";
+    got = Format([&](char* b) { return wsprintf(b, "%s", kana.c_str()); }, &length);
+    EXPECT_EQ(length, 1 + 340 * 3);
+    EXPECT_EQ(got, kana.substr(0, 1 + 340 * 3));
+}
+
+class Services : public PlatformTest {};
+
+TEST_F(Services, EveryBeepIsCounted) {
+    int before = testing_platform::BeepCount();
+    MessageBeep(0);
+    MessageBeep(0);
+    EXPECT_EQ(testing_platform::BeepCount(), before + 2);
+}
+
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return exe.substr(0, exe.rfind('/'));
+}
+
+TEST_F(Services, WinHelpShowsTheDocumentBesideTheProgramAndQuitClosesIt) {
+    HWND hwnd = MakeFrame(DefWindowProc, 0, 0, 60, 40);
+    EXPECT_TRUE(WinHelp(hwnd, "pelmora.hlp", HELP_CONTENTS, 0));
+    testing_platform::HelpState help = testing_platform::Help();
+    EXPECT_TRUE(help.open);
+    EXPECT_EQ(help.document, ProgramFolder() + "/pelmora.html");
+    EXPECT_EQ(help.message, "");
+    EXPECT_EQ(help.opens, 1);
+    // Only the file's own name counts, wherever the program says it lies.
+    WinHelp(hwnd, "C:\\WINDOWS\\pelmora.hlp", HELP_CONTENTS, 0);
+    EXPECT_EQ(testing_platform::Help().document, ProgramFolder() + "/pelmora.html");
+
+    EXPECT_TRUE(WinHelp(hwnd, "pelmora.hlp", HELP_QUIT, 0));
+    help = testing_platform::Help();
+    EXPECT_FALSE(help.open);
+    EXPECT_EQ(help.opens, 2);
+    EXPECT_EQ(help.quits, 1);
+}
+
+TEST_F(Services, WinHelpWithoutTheDocumentSaysWhatIsMissing) {
+    HWND hwnd = MakeFrame(DefWindowProc, 0, 0, 60, 40);
+    WinHelp(hwnd, "../missing.hlp", HELP_CONTENTS, 0);
+    testing_platform::HelpState help = testing_platform::Help();
+    EXPECT_TRUE(help.open);
+    EXPECT_EQ(help.document, "");
+    EXPECT_NE(help.message.find("missing.html"), std::string::npos);
+    EXPECT_NE(help.message.find("見つかりません"), std::string::npos);
+    EXPECT_NE(help.message.find("not found"), std::string::npos);
+}
+
+TEST_F(Services, HelpQuitIsCountedWhetherOrNotHelpWasOpen) {
+    HWND hwnd = MakeFrame(DefWindowProc, 0, 0, 60, 40);
+    EXPECT_TRUE(WinHelp(hwnd, "pelmora.hlp", HELP_QUIT, 0));
+    testing_platform::HelpState help = testing_platform::Help();
+    EXPECT_FALSE(help.open);
+    EXPECT_EQ(help.opens, 0);
+    EXPECT_EQ(help.quits, 1);
+}
+
+} // namespace
