@@ -267,9 +267,12 @@ TEST_F(QtDialogs, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
     const auto across = [&](int units) { return units * m.fontAverageWidth / 4; };
     const auto down = [&](int units) { return units * m.fontHeight / 8; };
 
-    const std::pair<WORD, const DLGTEMPLATE*> cases[] = {
-        {kNameDialog, &kName}, {kAboutDialog, &kAbout}, {kSizeDialog, &kSize}};
-    for (const auto& [id, tmpl] : cases) {
+    const struct {
+        WORD id;
+        const DLGTEMPLATE* tmpl;
+    } cases[] = {{kNameDialog, &kName}, {kAboutDialog, &kAbout}, {kSizeDialog, &kSize}};
+    for (const auto& c : cases) {
+        const DLGTEMPLATE* tmpl = c.tmpl;
         SCOPED_TRACE(tmpl->caption);
         Script([=] {
             DialogWindow* window = Dialog(testing_platform::ActiveDialog());
@@ -284,7 +287,7 @@ TEST_F(QtDialogs, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
             }
             testing_platform::PressKey(testing_platform::ActiveDialog(), VK_ESCAPE);
         });
-        EXPECT_EQ(Run(id), IDCANCEL);
+        EXPECT_EQ(Run(c.id), IDCANCEL);
     }
 }
 

@@ -9,7 +9,10 @@ namespace {
 
 class QuitOnPaint : public QWidget {
 protected:
-    void paintEvent(QPaintEvent*) override { QCoreApplication::quit(); }
+    // Queued, so that the painted frame still reaches the screen.
+    void paintEvent(QPaintEvent*) override {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
 };
 
 } // namespace
