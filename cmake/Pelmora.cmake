@@ -32,9 +32,13 @@ function(pelmora_add_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  set(env "XDG_CONFIG_HOME=${PELMORA_TEST_HOME}/${name}")
+  # A list value does not survive gtest_discover_tests' PROPERTIES (only its first element
+  # would reach the tests), so the Qt platform comes as a modification of its own.
+  set(props ENVIRONMENT "XDG_CONFIG_HOME=${PELMORA_TEST_HOME}/${name}")
   if(T_QT)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    list(APPEND props ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  # The program's name as a prefix tells apart the same cases run on two backends.
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30
+                       PROPERTIES ${props} TIMEOUT 300)
 endfunction()
