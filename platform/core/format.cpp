@@ -47,7 +47,7 @@ void Integer(std::string& out, unsigned long magnitude, bool negative, unsigned 
     if (spec.precision == 0 && number == "0") number.clear();
     if (spec.precision > 0 && number.size() < static_cast<std::size_t>(spec.precision))
         number.insert(0, static_cast<std::size_t>(spec.precision) - number.size(), '0');
-    std::string prefix;
+    const char* prefix = "";
     if (negative)
         prefix = "-";
     else if (base == 10 && spec.plus)
@@ -56,7 +56,9 @@ void Integer(std::string& out, unsigned long magnitude, bool negative, unsigned 
         prefix = " ";
     else if (base == 16 && spec.alternate && !number.empty() && number != "0")
         prefix = upper ? "0X" : "0x";
-    Pad(out, prefix + number, spec, prefix.size());
+    std::string body(prefix);
+    body += number;
+    Pad(out, body, spec, std::strlen(prefix));
 }
 
 std::string Format(const char* f, va_list args) {

@@ -8,10 +8,6 @@ using namespace core::detail;
 
 namespace core::detail {
 
-RECT ClientRect(const Window& w) {
-    return RECT{0, 0, w.clientWidth, w.clientHeight};
-}
-
 // Pixels that the new size uncovers show the class background until they are painted.
 void ResizeSurface(Window& w, std::int16_t width, std::int16_t height) {
     COLORREF background = RGB(255, 255, 255);

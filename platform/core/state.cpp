@@ -5,11 +5,6 @@
 
 namespace core::detail {
 
-State& S() {
-    static State state;
-    return state;
-}
-
 static HGDIOBJ NewStockObject(State& s, ObjectKind kind, COLORREF colour) {
     s.objects.push_back(DrawingObject{kind, colour, true});
     return static_cast<HGDIOBJ>(s.objects.size() - 1);
@@ -49,22 +44,6 @@ HWND NewWindowHandle() {
     }
 }
 
-Window* Find(HWND hwnd) {
-    auto& windows = S().windows;
-    auto it = windows.find(hwnd);
-    return it == windows.end() ? nullptr : it->second.get();
-}
-
-Window* FindFrame(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w && !w->isDialog ? w : nullptr;
-}
-
-Window* FindDialog(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w && w->isDialog ? w : nullptr;
-}
-
 bool FindControl(HWND hwnd, Window** dialog, int* index) {
     auto& controls = S().controls;
     auto it = controls.find(hwnd);
@@ -80,12 +59,6 @@ int ControlIndexById(const Window& dialog, std::int16_t id) {
     for (std::size_t i = 0; i < dialog.controls.size(); ++i)
         if (dialog.controls[i].item->id == id) return static_cast<int>(i);
     return -1;
-}
-
-RECT Intersection(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return IsEmptyRect(r) ? RECT{0, 0, 0, 0} : r;
 }
 
 RECT Union(const RECT& a, const RECT& b) {

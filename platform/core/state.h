@@ -123,7 +123,11 @@ struct State {
     testing_platform::HelpState help;
 };
 
-State& S();
+// Made on first use, so that no static initialiser elsewhere can find it unmade.
+inline State& S() {
+    static State state;
+    return state;
+}
 // Calls backend::Init the first time and makes the stock objects.
 void EnsureInit();
 // Forgets everything (between tests); the backend stays initialised.
@@ -131,10 +135,20 @@ void ResetState();
 
 HWND NewWindowHandle();
 // A live frame or dialog (not a control), or null.
-Window* Find(HWND hwnd);
+inline Window* Find(HWND hwnd) {
+    auto& windows = S().windows;
+    auto it = windows.find(hwnd);
+    return it == windows.end() ? nullptr : it->second.get();
+}
 // A live frame with a client surface, or null.
-Window* FindFrame(HWND hwnd);
-Window* FindDialog(HWND hwnd);
+inline Window* FindFrame(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && !w->isDialog ? w : nullptr;
+}
+inline Window* FindDialog(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && w->isDialog ? w : nullptr;
+}
 // The dialog and control index of a control's handle; false when it is none.
 bool FindControl(HWND hwnd, Window** dialog, int* index);
 int ControlIndexById(const Window& dialog, std::int16_t id);
@@ -143,7 +157,12 @@ int ControlIndexById(const Window& dialog, std::int16_t id);
 inline bool IsEmptyRect(const RECT& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
-RECT Intersection(const RECT& a, const RECT& b); // empty (all 0) when they do not overlap
+// Empty (all 0) when they do not overlap.
+inline RECT Intersection(const RECT& a, const RECT& b) {
+    RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+           a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return IsEmptyRect(r) ? RECT{0, 0, 0, 0} : r;
+}
 RECT Union(const RECT& a, const RECT& b);
 
 // Resources of the program.
@@ -165,7 +184,9 @@ inline COLORREF FromSurface(std::uint32_t p) {
 // Painting.
 void ResizeSurface(Window& w, std::int16_t width, std::int16_t height);
 void FillSurface(Window& w, const RECT& r, COLORREF colour);
-RECT ClientRect(const Window& w);
+inline RECT ClientRect(const Window& w) {
+    return RECT{0, 0, w.clientWidth, w.clientHeight};
+}
 
 // Messages.
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,124 @@
+// How fast the core draws: one paint of a 2000 x 2000 client surface with 10,000 FillRect
+// calls and 60,000 one-pixel LineTo segments (cells drawn the way the game draws them, plus
+// two diagonals each), and a plain std::fill of as many pixels in the same run. The ratio of
+// the two is printed at the end.
+#include "testing.h"
+#include "win16.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+const RESOURCE g_programResources[] = {{ResourceType::Menu, 1, nullptr}};
+const WORD g_programResourceCount = 0;
+
+namespace {
+
+constexpr int kSide = 2000, kCell = 20, kCells = kSide / kCell; // 100 x 100 cells
+
+HWND Frame() {
+    static const HWND hwnd = [] {
+        WNDCLASS wc{};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hbrBackground = CreateSolidBrush(RGB(128, 128, 0));
+        wc.lpszClassName = "Bench";
+        RegisterClass(&wc);
+        HWND h = CreateWindow("Bench", "bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, 1, nullptr);
+        ShowWindow(h, SW_SHOWNORMAL);
+        testing_platform::ResizeClient(h, kSide, kSide);
+        return h;
+    }();
+    return hwnd;
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+    MoveTo(dc, static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0));
+    LineTo(dc, static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1));
+}
+
+void BM_PaintThroughTheCore(benchmark::State& state) {
+    HWND hwnd = Frame();
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (auto _ : state) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        for (int row = 0; row < kCells; ++row)
+            for (int col = 0; col < kCells; ++col) {
+                const int l = col * kCell, t = row * kCell, r = l + kCell, b = t + kCell;
+                const COLORREF c = colours[(row + col) % 3];
+                RECT cell{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t),
+                          static_cast<std::int16_t>(r), static_cast<std::int16_t>(b)};
+                HBRUSH brush = CreateSolidBrush(c & 0x808080);
+                FillRect(dc, &cell, brush);
+                DeleteObject(brush);
+                HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_PEN));
+                Line(dc, r - 1, t + 1, r - 1, b - 1); // two segments on the dark edges
+                LineTo(dc, static_cast<std::int16_t>(l), static_cast<std::int16_t>(b - 1));
+                Line(dc, l, t, r, b); // the two diagonals
+                Line(dc, r - 1, t, l - 1, b);
+                HPEN light = CreatePen(PS_SOLID, 1, c);
+                SelectObject(dc, light);
+                Line(dc, r - 2, t, l, t); // two segments on the light edges
+                LineTo(dc, static_cast<std::int16_t>(l), static_cast<std::int16_t>(b - 1));
+                DeleteObject(SelectObject(dc, previous));
+            }
+        EndPaint(hwnd, &ps);
+        benchmark::DoNotOptimize(testing_platform::Pixel(hwnd, 1, 1));
+    }
+    state.counters["FillRect"] = kCells * kCells;
+    state.counters["LineTo"] = kCells * kCells * 6;
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_PaintThroughTheCore)->Unit(benchmark::kMillisecond);
+
+// The floor: every pixel of a buffer as large as the surface written once.
+void BM_PlainFill(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide);
+    std::uint32_t value = 0x808000;
+    for (auto _ : state) {
+        std::fill(pixels.begin(), pixels.end(), value++);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_PlainFill)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration (the median when repeated) so that the ratio can
+// be printed afterwards.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto paint = reporter.times.find("BM_PaintThroughTheCore");
+    auto fill = reporter.times.find("BM_PlainFill");
+    if (paint != reporter.times.end() && fill != reporter.times.end() && fill->second > 0)
+        std::printf("paint / plain fill: %.2f\n", paint->second / fill->second);
+    benchmark::Shutdown();
+    return 0;
+}
