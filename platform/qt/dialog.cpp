@@ -90,6 +90,10 @@ DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
         controls.push_back(control);
     }
     ApplyWindowFlags();
+    // Until the dialog manager focuses a control the dialog itself holds the focus, so that Qt
+    // does not pick a control of its own when the window is activated.
+    setFocusPolicy(Qt::TabFocus);
+    setFocus(Qt::OtherFocusReason);
 }
 
 int DialogWindow::IndexOf(const QWidget* widget) const {
