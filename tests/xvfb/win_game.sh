@@ -60,7 +60,12 @@ pids+=($!)
 exec {display_fd}>&-
 wait_for "Xvfb to report its display" test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
-wait_for "the X server on $DISPLAY" xdpyinfo >/dev/null 2>&1
+xvfb=${pids[0]}
+server_up() {
+    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb on $DISPLAY ended"
+    xdpyinfo >/dev/null 2>&1
+}
+wait_for "the X server on $DISPLAY" server_up
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
@@ -73,7 +78,11 @@ pelmora=$!
 pids+=("$pelmora")
 
 main=
-wait_for "the main window \"ペルモラ - (3x1) 0手\"" window_named 'ペルモラ' 'ペルモラ - (3x1) 0手'
+program_up() {
+    kill -0 "$pelmora" 2>/dev/null || fail "the program ended at start on $DISPLAY"
+    window_named "$@"
+}
+wait_for "the main window \"ペルモラ - (3x1) 0手\"" program_up 'ペルモラ' 'ペルモラ - (3x1) 0手'
 main=$found
 
 # ---- Where the cells are ----------------------------------------------------------------
@@ -114,7 +123,10 @@ win_and_record() {
     local record=$found
     caption_is 'ペルモラ - (3x1) 1手' || fail "round $round: the caption does not show 1 move"
     xdotool windowfocus --sync "$record" 2>/dev/null || true
-    xdotool type --delay 30 "$name"
+    # xdotool types a character missing from the keyboard map by mapping it onto a spare key
+    # just before pressing that key; the program reads the changed map a little later, so
+    # the keys go slowly enough for each change to arrive before the next.
+    xdotool type --delay 250 "$name"
     xdotool key Return
     wait_for "round $round: the record dialog to close" no_window_named '記録更新' '記録更新'
     wait_for "round $round: the list \"ハイスコア (3x1)\"" window_named 'ハイスコア' 'ハイスコア (3x1)'
@@ -141,7 +153,7 @@ xdotool key x
 # Ended: no such process any more, or one that only waits to be reaped.
 gone() {
     local pid comm state
-    read -r pid comm state _ <"/proc/$pelmora/stat" 2>/dev/null || return 0
+    read -r pid comm state _ 2>/dev/null <"/proc/$pelmora/stat" || return 0
     [ "$state" = Z ]
 }
 wait_for "the program to end after Exit" gone
