@@ -305,6 +305,15 @@ TEST_F(Dialogs, DialogBoxReturnsEndDialogsResultAndTheDialogIsGone) {
     EXPECT_EQ(DialogBox(1, MAKEINTRESOURCE(999), owner, EndingDlgProc), -1);
 }
 
+TEST_F(Dialogs, TheQuitMessageEndsARunningDialogAndReachesTheOuterLoop) {
+    Script([] { PostQuitMessage(4); });
+    EXPECT_EQ(DialogBox(1, MAKEINTRESOURCE(kDialogB), owner, RecordingDlgProc), -1);
+    EXPECT_EQ(ActiveDialog(), 0);
+    MSG msg;
+    EXPECT_EQ(GetMessage(&msg, 0, 0, 0), FALSE);
+    EXPECT_EQ(msg.wParam, 4);
+}
+
 TEST_F(Dialogs, TheOwnerIsPaintedButTakesNoInputWhileTheDialogRuns) {
     int paintsBefore = g_ownerPaints;
     bool ownerEnabled = true;
@@ -312,7 +321,6 @@ TEST_F(Dialogs, TheOwnerIsPaintedButTakesNoInputWhileTheDialogRuns) {
     Run(kDialogA, {[&](HWND) {
                        ownerEnabled = IsWindowEnabled(owner) != FALSE;
                        testing_platform::Press(owner, 20, 20);
-                       testing_platform::ChooseMenu(owner, 40001);
                        g_ownerColour = RGB(200, 100, 0);
                        InvalidateRect(owner, nullptr, FALSE);
                    },

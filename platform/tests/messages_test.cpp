@@ -196,15 +196,16 @@ TEST_F(Messages, InputForADisabledWindowIsDropped) {
     EnableWindow(hwnd, FALSE);
     Script([=] {
         testing_platform::Press(hwnd, 5, 5);
-        testing_platform::ChooseMenu(hwnd, 40001);
+        testing_platform::Close(hwnd);
     });
     RunUntilIdle();
     EXPECT_EQ(Got(false), std::vector<UINT>{});
+    EXPECT_TRUE(IsWindow(hwnd));
     EnableWindow(hwnd, TRUE);
-    Script([=] { testing_platform::ChooseMenu(hwnd, 40001); });
+    Script([=] { testing_platform::Press(hwnd, 5, 6); });
     RunUntilIdle();
-    ASSERT_EQ(Got(false), std::vector<UINT>{WM_COMMAND});
-    EXPECT_EQ(g_seen.back().wParam, 40001);
+    EXPECT_EQ(Got(false), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(g_seen.front().lParam, MAKELPARAM(5, 6));
 }
 
 TEST(MessagesDeathTest, ALoopThatWaitsForInputThatNeverComesFailsAtOnce) {
