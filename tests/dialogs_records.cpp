@@ -108,6 +108,10 @@ struct RecordCase {
     std::vector<ListRow> shown; // the filled rows of the list that follows
 };
 
+void PrintTo(const RecordCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 std::string Repeat(const std::string& piece, int times) {
     std::string s;
     for (int i = 0; i < times; ++i) s += piece;
@@ -229,6 +233,10 @@ struct ListCase {
     std::string caption;
     std::vector<ListRow> shown;
 };
+
+void PrintTo(const ListCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class ListFromMenu : public DialogsTest, public ::testing::WithParamInterface<ListCase> {};
 
