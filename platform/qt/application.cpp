@@ -162,6 +162,7 @@ void LearnMargins(const QWidget& window, int menuHeight, bool dialog) {
     const QRect outer = window.frameGeometry();
     // Until the window manager has framed the window its margins are not known.
     if (!window.isVisible() || inner == outer) return;
+    // A dialog's frame is taken to be like a main window's until a dialog shows its own.
     backend::Metrics& m = App().metrics;
     const std::int16_t left = Clamp16(inner.left() - outer.left());
     const std::int16_t top = Clamp16(inner.top() - outer.top());
