@@ -185,6 +185,10 @@ RECT ToRect(const QRect& r) {
                 Clamp16(r.top() + r.height())};
 }
 
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
 QImage IconImage(const ICONIMAGE& icon) {
     QImage image(icon.width, icon.height, QImage::Format_RGB32);
     if (!icon.palette || !icon.pixels) {

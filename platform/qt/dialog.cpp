@@ -16,10 +16,6 @@ namespace {
 
 constexpr DWORD kTypeMask = 0x000F; // the button or static type in a control's style
 
-QRect ToQRect(const RECT& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
 } // namespace
 
 DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)

@@ -223,10 +223,8 @@ void DestroyFrame(HWND hwnd) {
 }
 
 void Present(HWND hwnd, const RECT& rect) {
-    if (Frame* frame = qtbackend::LookupAs<Frame>(hwnd)) {
-        frame->client->update(
-            QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
-    }
+    if (Frame* frame = qtbackend::LookupAs<Frame>(hwnd))
+        frame->client->update(qtbackend::ToQRect(rect));
 }
 
 } // namespace backend

@@ -49,6 +49,7 @@ void DeleteRetired();
 // The frame and dialog margins seen on a shown window replace the estimates in the metrics.
 void LearnMargins(const QWidget& window, int menuHeight, bool dialog);
 RECT ToRect(const QRect& r);
+QRect ToQRect(const RECT& r);
 QImage IconImage(const ICONIMAGE& icon);
 
 // The client area of a frame: shows the core's surface and turns mouse events into messages.
