@@ -173,7 +173,7 @@ TEST_F(BoardSizeDialog, AcceptsExactlyTheValidSizes) {
         const bool accepted = in.acceptedWidth != 0;
         const std::string label = std::string("\"") + in.width + "\" x \"" + in.height + "\"";
         Step([] { tp::ChooseMenu(g_view.hwnd, IDM_CHANGE); });
-        Step([&, label] {
+        Step([&, label, accepted] {
             SCOPED_TRACE(label);
             const HWND change = OpenDialog(IDD_CHANGE);
             if (!change) return;
