@@ -99,7 +99,7 @@ private:
     // The next `c` at or after pos_, remembered in `cached` so that a file of only one kind
     // of line end is still scanned once, not once per line.
     std::size_t NextOf(char c, std::size_t& cached) const {
-        if (cached == kUnknown || (cached < pos_ && cached != text_.size())) {
+        if (cached == kUnknown || cached < pos_) {
             const void* hit = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
             cached = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data())
                          : text_.size();

@@ -119,7 +119,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     } else {
         const std::string k = initext::NormalName(key);
         if (!initext::IsWritableKey(k)) return FALSE;
-        if (value == nullptr) {
+        if (value == nullptr) { // a null value removes the key, as on the original platform
             edit = [sec, k](const std::string* old) -> std::optional<std::string> {
                 if (old == nullptr) return std::nullopt;
                 return initext::RemoveKey(*old, sec, k);

@@ -14,11 +14,18 @@
 
 namespace {
 
+char g_folder[] = "/tmp/profile-fuzz-XXXXXX";
+
+void RemoveFolder() {
+    std::remove((std::string(g_folder) + "/pelmora.ini").c_str());
+    ::rmdir(g_folder);
+}
+
 const std::string& ProfilePath() {
     static const std::string path = [] {
-        char folder[] = "/tmp/profile-fuzz-XXXXXX";
-        if (::mkdtemp(folder) == nullptr) std::abort();
-        return std::string(folder) + "/pelmora.ini";
+        if (::mkdtemp(g_folder) == nullptr) std::abort();
+        std::atexit(RemoveFolder);
+        return std::string(g_folder) + "/pelmora.ini";
     }();
     return path;
 }

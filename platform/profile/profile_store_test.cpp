@@ -71,9 +71,14 @@ TEST_F(ProfileStore, WhereTheFileLives) {
     }
     EXPECT_FALSE(fs::exists("relative"));
 
-    // Missing folders are made, private to the user; a new file is private too.
+    // Missing folders are made, private to the user; a new file is private too. Reads and
+    // removals make nothing.
     const std::string nested = Folder() + "/a/b";
     ::setenv("XDG_CONFIG_HOME", nested.c_str(), 1);
+    EXPECT_EQ(ReadString("S", "a"), "<none>");
+    EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, "pelmora.ini"), TRUE);
+    EXPECT_EQ(WritePrivateProfileString("S", "a", nullptr, "pelmora.ini"), TRUE);
+    EXPECT_FALSE(fs::exists(Folder() + "/a"));
     ASSERT_EQ(WritePrivateProfileString("S", "a", "1", "pelmora.ini"), TRUE);
     EXPECT_EQ(ModeOf(Folder() + "/a"), 0700u);
     EXPECT_EQ(ModeOf(nested), 0700u);

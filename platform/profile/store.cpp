@@ -185,6 +185,10 @@ bool Replace(const std::string& path, const Edit& edit) {
     const std::string dir = DirOf(target);
     const std::string base = BaseOf(target);
     if (base.empty() || base == "." || base == "..") return false;
+    // An edit that leaves a missing file missing (removing from it) touches nothing at all,
+    // not even the folder or the lock.
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT && !edit(nullptr)) return true;
     if (!MakeDirs(dir)) return false;
 
     Fd dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -205,7 +209,6 @@ bool Replace(const std::string& path, const Edit& edit) {
     {
         Fd in(OpenForReading(dirfd.get(), base.c_str()));
         if (in.ok()) {
-            struct stat st;
             std::string text;
             if (::fstat(in.get(), &st) != 0 || !ReadAll(in.get(), text)) return false;
             mode = st.st_mode & 07777;
