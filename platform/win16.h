@@ -36,8 +36,12 @@ using HCURSOR = HANDLE;
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
-constexpr WORD LOWORD(DWORD v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(DWORD v) {
+    return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD v) {
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
     return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
@@ -45,9 +49,15 @@ constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
            (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // A resource is named by a number below 0x10000 passed where a name is expected.
 inline LPCSTR MAKEINTRESOURCE(WORD id) {
@@ -172,9 +182,9 @@ WORD RegisterClass(const WNDCLASS* wc);
 // Sends WM_CREATE (with the client size already set) and then WM_SIZE before it returns.
 // Returns 0, and destroys the window, when WM_CREATE answers -1. The new client area is
 // wholly invalid. Ours: WM_CREATE's lParam is 0; every window made here is a top-level frame.
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x,
-                  std::int16_t y, std::int16_t width, std::int16_t height, HWND parent,
-                  HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x, std::int16_t y,
+                  std::int16_t width, std::int16_t height, HWND parent, HMENU menu,
+                  HINSTANCE instance, void* param);
 BOOL ShowWindow(HWND hwnd, std::int16_t cmdShow);
 // Sends WM_DESTROY once; the handle is invalid afterwards.
 BOOL DestroyWindow(HWND hwnd);
@@ -357,8 +367,8 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 // Ours: a bare file name lives in $XDG_CONFIG_HOME (~/.config when unset or empty), which is
 // created when missing. Numbers past the 16-bit range read as their low 16 bits.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR file);
-std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
-                                     LPSTR buffer, std::int16_t size, LPCSTR file);
+std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                     std::int16_t size, LPCSTR file);
 // A null key removes the section. Ours: line breaks in a value are written as spaces; the
 // write is atomic under an exclusive lock and returns 0, leaving the file as it was, when it
 // cannot be completed.
