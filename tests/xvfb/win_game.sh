@@ -52,20 +52,14 @@ window_named() {
 no_window_named() { ! window_named "$@"; }
 caption_is() { [ "$(xdotool getwindowname "$main" 2>/dev/null)" = "$1" ]; }
 
-# ---- A private X server and a private profile folder ------------------------------------
-
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec {display_fd}>&-
-wait_for "Xvfb to report its display" test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
-xvfb=${pids[0]}
-server_up() {
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb on $DISPLAY ended"
-    xdpyinfo >/dev/null 2>&1
+# running PID: the process exists and is not only waiting to be reaped.
+running() {
+    local pid comm state
+    read -r pid comm state _ 2>/dev/null <"/proc/$1/stat" || return 1
+    [ "$state" != Z ]
 }
-wait_for "the X server on $DISPLAY" server_up
+
+# ---- A private X server, home and profile folder ----------------------------------------
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
@@ -73,17 +67,47 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 profile="$XDG_CONFIG_HOME/pelmora.ini"
 printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$profile"
 
-QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
-pelmora=$!
-pids+=("$pelmora")
-
+# start_session: Xvfb on a display that it picks itself, and the program on it up to its
+# first window, whose id is left in $main. Returns 1 when the program ended before showing
+# a window (with X servers starting side by side it has been seen to miss its display).
+xvfb=
+pelmora=
 main=
-program_up() {
-    kill -0 "$pelmora" 2>/dev/null || fail "the program ended at start on $DISPLAY"
-    window_named "$@"
+start_session() {
+    rm -f "$work/display"
+    exec {display_fd}>"$work/display"
+    Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    pids+=("$xvfb")
+    exec {display_fd}>&-
+    wait_for "Xvfb to report its display" test -s "$work/display"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    server_up() {
+        running "$xvfb" || fail "Xvfb on $DISPLAY ended"
+        xdpyinfo >/dev/null 2>&1
+    }
+    wait_for "the X server on $DISPLAY" server_up
+
+    QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
+    pelmora=$!
+    pids+=("$pelmora")
+    for _ in $(seq 100); do
+        running "$pelmora" || return 1
+        if window_named 'ペルモラ' 'ペルモラ - (3x1) 0手'; then
+            main=$found
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "waited 20 s for the main window \"ペルモラ - (3x1) 0手\""
 }
-wait_for "the main window \"ペルモラ - (3x1) 0手\"" program_up 'ペルモラ' 'ペルモラ - (3x1) 0手'
-main=$found
+
+if ! start_session; then
+    echo "win_game: the program ended at start on $DISPLAY; once more on a new display:" >&2
+    tail -n 5 "$work/pelmora.log" >&2
+    kill "$xvfb" 2>/dev/null || true
+    start_session || fail "the program ended at start on $DISPLAY"
+fi
 
 # ---- Where the cells are ----------------------------------------------------------------
 
@@ -150,12 +174,7 @@ xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool key alt+g
 sleep 0.5
 xdotool key x
-# Ended: no such process any more, or one that only waits to be reaped.
-gone() {
-    local pid comm state
-    read -r pid comm state _ 2>/dev/null <"/proc/$pelmora/stat" || return 0
-    [ "$state" = Z ]
-}
+gone() { ! running "$pelmora"; }
 wait_for "the program to end after Exit" gone
 status=0
 wait "$pelmora" || status=$?
