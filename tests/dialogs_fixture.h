@@ -1,11 +1,12 @@
-// Shared ground for the dialogs' program-level tests: a fresh profile folder per test, the real
-// program run through WinMain with scripted steps, and readers for the profile and the list.
+// Shared ground for the dialogs' program-level tests: readers for the profile's keys and the
+// high-score list, on top of the program tests' fixture.
 #pragma once
 
 #include "board.h"
 #include "boardview.h"
 #include "dialogs.h"
 #include "mainwindow.h"
+#include "program_fixture.h"
 #include "resource.h"
 #include "testing.h"
 #include "win16.h"
@@ -13,20 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace dialogs_test {
 
-namespace tp = testing_platform;
+using namespace program_test;
 
 // One key of the profile file as written, in file order.
 struct ProfileKey {
@@ -65,19 +59,6 @@ inline std::vector<ListRow> ReadList(HWND list) {
     return rows;
 }
 
-inline std::string GameCaption(int width, int height, int moves) {
-    return "ペルモラ - (" + std::to_string(width) + "x" + std::to_string(height) + ") " +
-           std::to_string(moves) + "手";
-}
-
-// Client point at the centre of a cell, by the view's current layout.
-inline int CellX(int col) {
-    return g_view.originX + col * g_view.cellSize + g_view.cellSize / 2;
-}
-inline int CellY(int row) {
-    return g_view.originY + row * g_view.cellSize + g_view.cellSize / 2;
-}
-
 // The innermost dialog, which must run from the given template; 0 (with a failure) otherwise.
 inline HWND OpenDialog(WORD templateId) {
     const HWND dialog = tp::ActiveDialog();
@@ -99,45 +80,9 @@ inline void ExpectCentredOnMainWindow(HWND dialog) {
     EXPECT_EQ(d.top, (p.top + p.bottom - (d.bottom - d.top)) >> 1);
 }
 
-// Queues a step that acts the next time a message loop (the main one or a dialog's) has
-// nothing to do.
-inline void Step(std::function<void()> step) {
-    tp::Script(std::move(step));
-}
-inline void CloseProgram() {
-    Step([] { tp::Close(g_view.hwnd); });
-}
-
-class DialogsTest : public ::testing::Test {
+// The program's own tests, with the keys of the profile as the dialogs' tests read them.
+class DialogsTest : public program_test::ProgramTest {
 protected:
-    void SetUp() override {
-        tp::Reset();
-        const char* base = std::getenv("XDG_CONFIG_HOME");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/dialogs.XXXXXX";
-        std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        home_ = pattern;
-        setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-    }
-
-    void TearDown() override {
-        tp::Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
-        if (base_) setenv("XDG_CONFIG_HOME", base_->c_str(), 1);
-    }
-
-    std::string ProfilePath() const { return home_ + "/pelmora.ini"; }
-
-    void WriteProfile(const std::string& bytes) const {
-        std::ofstream(ProfilePath(), std::ios::binary) << bytes;
-    }
-
-    std::string ProfileBytes() const {
-        std::ifstream in(ProfilePath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     // The keys of the file in order; blank lines and comments are no keys.
     std::vector<ProfileKey> ProfileKeys() const {
         std::vector<ProfileKey> keys;
@@ -159,17 +104,7 @@ protected:
     }
 
     // Runs the program until its window is closed; the queued steps act meanwhile.
-    void RunProgram() {
-        char commandLine[] = "";
-        EXPECT_EQ(WinMain(1, 0, commandLine, SW_SHOWNORMAL), 0);
-    }
-
-private:
-    std::string home_;
-    std::optional<std::string> base_ = [] {
-        const char* v = std::getenv("XDG_CONFIG_HOME");
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    }();
+    void RunProgram() { EXPECT_EQ(program_test::RunProgram(), 0); }
 };
 
 } // namespace dialogs_test

@@ -1,11 +1,11 @@
-// Shared ground for the main window's program-level tests: a fresh profile folder per test,
-// the real program run through WinMain with scripted steps, and readers of what the player
-// sees: captions, cell pixels and the profile file.
+// Shared ground for the main window's program-level tests: readers of what the player sees,
+// cell pixels and the stored size, on top of the program tests' fixture.
 #pragma once
 
 #include "board.h"
 #include "boardview.h"
 #include "mainwindow.h"
+#include "program_fixture.h"
 #include "resource.h"
 #include "testing.h"
 #include "win16.h"
@@ -13,26 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace window_test {
 
-namespace tp = testing_platform;
+using namespace program_test;
 
 inline constexpr COLORREF kBackground = RGB(128, 128, 0);
 inline constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-inline std::string GameCaption(int width, int height, int moves) {
-    return "ペルモラ - (" + std::to_string(width) + "x" + std::to_string(height) + ") " +
-           std::to_string(moves) + "手";
-}
 
 // The cell's square by the view's current layout.
 inline RECT CellRect(int col, int row) {
@@ -42,13 +32,6 @@ inline RECT CellRect(int col, int row) {
             static_cast<std::int16_t>(g_view.originX + (col + 1) * s),
             static_cast<std::int16_t>(g_view.originY + (row + 1) * s)};
 }
-inline int CellX(int col) {
-    return g_view.originX + col * g_view.cellSize + g_view.cellSize / 2;
-}
-inline int CellY(int row) {
-    return g_view.originY + row * g_view.cellSize + g_view.cellSize / 2;
-}
-
 // The colour the board holds in a cell, from the Board's public cells and palette.
 inline COLORREF CellColour(int col, int row) {
     return g_board.palette[g_board.cells[col + row * g_board.width]];
@@ -123,55 +106,12 @@ inline std::optional<Pair> DifferentNeighbours() {
     return std::nullopt;
 }
 
-// Runs the program until its window is gone and returns WinMain's result. The queued steps
-// act meanwhile, one each time a message loop (the main one or a dialog's) has nothing to do.
-inline int RunProgram() {
-    char commandLine[] = "";
-    return WinMain(1, 0, commandLine, SW_SHOWNORMAL);
-}
-inline void Step(std::function<void()> step) {
-    tp::Script(std::move(step));
-}
-inline void CloseProgram() {
-    Step([] { tp::Close(g_view.hwnd); });
-}
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public program_test::ProgramTest {
 protected:
-    void SetUp() override {
-        tp::Reset();
-        const char* base = std::getenv("XDG_CONFIG_HOME");
-        if (base) base_ = base;
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/window.XXXXXX";
-        std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        home_ = pattern;
-        setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-    }
-
-    void TearDown() override {
-        tp::Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
-        if (base_) setenv("XDG_CONFIG_HOME", base_->c_str(), 1);
-    }
-
-    std::string ProfilePath() const { return home_ + "/pelmora.ini"; }
-    void WriteProfile(const std::string& bytes) const {
-        std::ofstream(ProfilePath(), std::ios::binary) << bytes;
-    }
-    std::string ProfileBytes() const {
-        std::ifstream in(ProfilePath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     // The stored board size as the game reads it back, -1 for a missing key.
     static int StoredSize(const char* key) {
         return static_cast<std::int16_t>(GetPrivateProfileInt("Pelmora", key, -1, "pelmora.ini"));
     }
-
-private:
-    std::string home_;
-    std::optional<std::string> base_;
 };
 
 } // namespace window_test

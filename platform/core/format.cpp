@@ -13,20 +13,20 @@ namespace {
 
 constexpr std::size_t kLimit = 1024; // bytes written, the terminator included
 
-struct Spec {
+struct Directive {
     bool left = false, plus = false, space = false, alternate = false, zero = false;
     int width = 0;
     int precision = -1;
 };
 
-void Pad(std::string& out, const std::string& body, const Spec& spec, std::size_t signLength) {
-    std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+void Pad(std::string& out, const std::string& body, const Directive& directive, std::size_t signLength) {
+    std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
     if (body.size() >= width) {
         out += body;
-    } else if (spec.left) {
+    } else if (directive.left) {
         out += body;
         out.append(width - body.size(), ' ');
-    } else if (spec.zero && spec.precision < 0) {
+    } else if (directive.zero && directive.precision < 0) {
         out.append(body, 0, signLength);
         out.append(width - body.size(), '0');
         out.append(body, signLength, std::string::npos);
@@ -37,28 +37,28 @@ void Pad(std::string& out, const std::string& body, const Spec& spec, std::size_
 }
 
 void Integer(std::string& out, unsigned long magnitude, bool negative, unsigned base, bool upper,
-             const Spec& spec) {
+             const Directive& directive) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string number;
     do {
         number.insert(number.begin(), digits[magnitude % base]);
         magnitude /= base;
     } while (magnitude);
-    if (spec.precision == 0 && number == "0") number.clear();
-    if (spec.precision > 0 && number.size() < static_cast<std::size_t>(spec.precision))
-        number.insert(0, static_cast<std::size_t>(spec.precision) - number.size(), '0');
+    if (directive.precision == 0 && number == "0") number.clear();
+    if (directive.precision > 0 && number.size() < static_cast<std::size_t>(directive.precision))
+        number.insert(0, static_cast<std::size_t>(directive.precision) - number.size(), '0');
     const char* prefix = "";
     if (negative)
         prefix = "-";
-    else if (base == 10 && spec.plus)
+    else if (base == 10 && directive.plus)
         prefix = "+";
-    else if (base == 10 && spec.space)
+    else if (base == 10 && directive.space)
         prefix = " ";
-    else if (base == 16 && spec.alternate && !number.empty() && number != "0")
+    else if (base == 16 && directive.alternate && !number.empty() && number != "0")
         prefix = upper ? "0X" : "0x";
     std::string body(prefix);
     body += number;
-    Pad(out, body, spec, std::strlen(prefix));
+    Pad(out, body, directive, std::strlen(prefix));
 }
 
 std::string Format(const char* f, va_list args) {
@@ -69,29 +69,29 @@ std::string Format(const char* f, va_list args) {
             continue;
         }
         ++f;
-        Spec spec;
+        Directive directive;
         for (;; ++f) {
             if (*f == '-')
-                spec.left = true;
+                directive.left = true;
             else if (*f == '+')
-                spec.plus = true;
+                directive.plus = true;
             else if (*f == ' ')
-                spec.space = true;
+                directive.space = true;
             else if (*f == '#')
-                spec.alternate = true;
+                directive.alternate = true;
             else if (*f == '0')
-                spec.zero = true;
+                directive.zero = true;
             else
                 break;
         }
         // Widths and precisions past the limit cannot show, so they are capped there.
         while (*f >= '0' && *f <= '9')
-            spec.width = std::min<int>(spec.width * 10 + (*f++ - '0'), kLimit);
+            directive.width = std::min<int>(directive.width * 10 + (*f++ - '0'), kLimit);
         if (*f == '.') {
             ++f;
-            spec.precision = 0;
+            directive.precision = 0;
             while (*f >= '0' && *f <= '9')
-                spec.precision = std::min<int>(spec.precision * 10 + (*f++ - '0'), kLimit);
+                directive.precision = std::min<int>(directive.precision * 10 + (*f++ - '0'), kLimit);
         }
         bool isLong = false;
         if (*f == 'l' || *f == 'L') {
@@ -109,7 +109,7 @@ std::string Format(const char* f, va_list args) {
             // LONG is 32 bits; without l the value is a 16-bit int.
             long v = isLong ? static_cast<long>(static_cast<LONG>(va_arg(args, int)))
                             : static_cast<long>(static_cast<std::int16_t>(va_arg(args, int)));
-            Integer(out, static_cast<unsigned long>(v < 0 ? -v : v), v < 0, 10, false, spec);
+            Integer(out, static_cast<unsigned long>(v < 0 ? -v : v), v < 0, 10, false, directive);
             break;
         }
         case 'u':
@@ -119,11 +119,11 @@ std::string Format(const char* f, va_list args) {
                 isLong ? static_cast<unsigned long>(static_cast<DWORD>(va_arg(args, unsigned)))
                        : static_cast<unsigned long>(
                              static_cast<std::uint16_t>(va_arg(args, unsigned)));
-            Integer(out, v, false, conversion == 'u' ? 10 : 16, conversion == 'X', spec);
+            Integer(out, v, false, conversion == 'u' ? 10 : 16, conversion == 'X', directive);
             break;
         }
         case 'c': {
-            Spec plain = spec;
+            Directive plain = directive;
             plain.zero = false;
             Pad(out, std::string(1, static_cast<char>(va_arg(args, int))), plain, 0);
             break;
@@ -131,9 +131,9 @@ std::string Format(const char* f, va_list args) {
         case 's': {
             const char* s = va_arg(args, const char*);
             std::string text = s ? s : "(null)";
-            if (spec.precision >= 0)
-                text.resize(CutAtBoundary(text, static_cast<std::size_t>(spec.precision)));
-            Spec plain = spec;
+            if (directive.precision >= 0)
+                text.resize(CutAtBoundary(text, static_cast<std::size_t>(directive.precision)));
+            Directive plain = directive;
             plain.zero = false;
             Pad(out, text, plain, 0);
             break;
