@@ -42,3 +42,23 @@ function(pelmora_add_test name)
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30
                        PROPERTIES ${props} TIMEOUT 300)
 endfunction()
+
+# pelmora_add_program_tests(<name> SOURCES ... INCLUDES ...)
+# The same program-level test sources, linked with the whole game, as <name> on the headless
+# backend and, when Qt is built, as <name>_qt on Qt's offscreen platform.
+function(pelmora_add_program_tests name)
+  cmake_parse_arguments(T "" "" "SOURCES;INCLUDES" ${ARGN})
+  set(variants "${name}|pelmora_platform_headless|")
+  if(PELMORA_QT)
+    list(APPEND variants "${name}_qt|pelmora_platform_qt|QT")
+  endif()
+  foreach(variant IN LISTS variants)
+    string(REPLACE "|" ";" parts "${variant}")
+    list(GET parts 0 target)
+    list(GET parts 1 platform)
+    list(GET parts 2 qt)
+    pelmora_add_test(${target} SOURCES ${T_SOURCES} LIBS pelmora_platform_api ${qt})
+    target_include_directories(${target} PRIVATE ${T_INCLUDES})
+    pelmora_link_game(${target} ${platform})
+  endforeach()
+endfunction()

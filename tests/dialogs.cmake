@@ -9,15 +9,10 @@ set(dialogs_test_includes
   ${PROJECT_SOURCE_DIR}/model ${PROJECT_SOURCE_DIR}/profile ${PROJECT_SOURCE_DIR}/window
   ${PROJECT_SOURCE_DIR}/resources ${PROJECT_SOURCE_DIR}/dialogs)
 
-pelmora_add_test(dialogs_test SOURCES ${dialogs_test_sources} LIBS pelmora_platform_api)
-target_include_directories(dialogs_test PRIVATE ${dialogs_test_includes})
-pelmora_link_game(dialogs_test pelmora_platform_headless)
+pelmora_add_program_tests(dialogs_test SOURCES ${dialogs_test_sources}
+                          INCLUDES ${dialogs_test_includes})
 
 if(PELMORA_QT)
-  pelmora_add_test(dialogs_qt_test SOURCES ${dialogs_test_sources} LIBS pelmora_platform_api QT)
-  target_include_directories(dialogs_qt_test PRIVATE ${dialogs_test_includes})
-  pelmora_link_game(dialogs_qt_test pelmora_platform_qt)
-
   # A won 3 x 1 game in the real program: xdotool plays, names the record and closes the list.
   add_test(NAME dialogs_win_game_xvfb
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb/win_game.sh $<TARGET_FILE:pelmora>)

@@ -11,15 +11,10 @@ set(window_test_includes
   ${PROJECT_SOURCE_DIR}/model ${PROJECT_SOURCE_DIR}/profile ${PROJECT_SOURCE_DIR}/window
   ${PROJECT_SOURCE_DIR}/resources)
 
-pelmora_add_test(window_test SOURCES ${window_test_sources} LIBS pelmora_platform_api)
-target_include_directories(window_test PRIVATE ${window_test_includes})
-pelmora_link_game(window_test pelmora_platform_headless)
+pelmora_add_program_tests(window_test SOURCES ${window_test_sources}
+                          INCLUDES ${window_test_includes})
 
 if(PELMORA_QT)
-  pelmora_add_test(window_qt_test SOURCES ${window_test_sources} LIBS pelmora_platform_api QT)
-  target_include_directories(window_qt_test PRIVATE ${window_test_includes})
-  pelmora_link_game(window_qt_test pelmora_platform_qt)
-
   # The real program in Xvfb: xdotool finds the window by its caption and plays one move.
   add_test(NAME window_play_move_xvfb
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb/play_move.sh $<TARGET_FILE:pelmora>)
