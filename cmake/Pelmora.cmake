@@ -3,6 +3,11 @@
 add_compile_options(-Wall -Wextra)
 if(PELMORA_WERROR)
   add_compile_options(-Werror)
+  # GCC 12 reports std::string copies as overlapping or uninitialized at -O3 (false positives
+  # inside libstdc++); they stay warnings so an optimised build with -Werror still builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-error=restrict -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 if(PELMORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
