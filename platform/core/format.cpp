@@ -19,7 +19,8 @@ struct Directive {
     int precision = -1;
 };
 
-void Pad(std::string& out, const std::string& body, const Directive& directive, std::size_t signLength) {
+void Pad(std::string& out, const std::string& body, const Directive& directive,
+         std::size_t signLength) {
     std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
     if (body.size() >= width) {
         out += body;
@@ -91,7 +92,8 @@ std::string Format(const char* f, va_list args) {
             ++f;
             directive.precision = 0;
             while (*f >= '0' && *f <= '9')
-                directive.precision = std::min<int>(directive.precision * 10 + (*f++ - '0'), kLimit);
+                directive.precision =
+                    std::min<int>(directive.precision * 10 + (*f++ - '0'), kLimit);
         }
         bool isLong = false;
         if (*f == 'l' || *f == 'L') {
