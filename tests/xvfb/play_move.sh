@@ -4,6 +4,9 @@
 # by the first game's caption, presses cells 0 and 1 and waits for the caption to count the
 # move. Every wait is bounded; a failure says what did not happen.
 set -euo pipefail
+# The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
+# title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
+export LC_ALL=C.UTF-8
 
 program=${1:?usage: play_move.sh path/to/pelmora}
 limit=20 # seconds for each wait
@@ -44,8 +47,6 @@ printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$work/config/pelmora.ini"
 XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-# Captions are UTF-8; xdotool matches them as extended regular expressions.
-export LC_ALL=C.UTF-8
 find_window() {
   timeout "$limit" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }

@@ -4,6 +4,9 @@
 # Japanese name), the program ended from its menu, and the names and counts read back from the
 # profile file. Usage: win_game.sh PATH-TO-PELMORA
 set -euo pipefail
+# The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
+# title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
+export LC_ALL=C.UTF-8
 
 program=${1:?usage: win_game.sh PATH-TO-PELMORA}
 [ -x "$program" ] || { echo "win_game: no program at $program" >&2; exit 1; }
