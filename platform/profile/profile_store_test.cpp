@@ -4,6 +4,7 @@
 #include "win16.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -127,7 +129,7 @@ TEST_F(ProfileStore, WritesGoThroughSymbolicLinks) {
 }
 
 // Each way a write can fail leaves the file byte for byte as it was and no temporary file,
-// and reads go on. Tests run as root, so failures come from what even root cannot do.
+// and reads go on. Tests often run as root, so most of these are failures root meets too.
 TEST_F(ProfileStore, FailedWritesLeaveTheFileAsItWas) {
     const std::string before = "; keep\r\n[S]\r\na=1\r\n";
     auto expectUnchanged = [&](const char* how) {
@@ -156,12 +158,35 @@ TEST_F(ProfileStore, FailedWritesLeaveTheFileAsItWas) {
     expectUnchanged("no lock file");
     fs::remove(Folder() + "/.pelmora.ini.lock");
 
-    // Without root, a folder without write permission refuses the new file.
-    if (::geteuid() != 0) {
-        ASSERT_EQ(::chmod(Folder().c_str(), 0500), 0);
-        EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
-        ::chmod(Folder().c_str(), 0700);
-        expectUnchanged("read-only folder");
+    // A folder without write permission refuses the new file, with or without a lock file
+    // there already, though the writer owns the file itself. Root ignores permissions, so as
+    // root the folder and its files go to nobody and the writer runs as nobody.
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    for (bool withLock : {false, true}) {
+        const char* how = withLock ? "read-only folder, lock file there" : "read-only folder";
+        if (withLock) WriteBytes(Folder() + "/.pelmora.ini.lock", "");
+        ASSERT_EQ(::chmod(Ini().c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(Folder().c_str(), 0555), 0);
+        if (root) {
+            for (const std::string& name : Names(Folder())) {
+                ASSERT_EQ(::chown((Folder() + "/" + name).c_str(), kNobody, kNobody), 0) << name;
+            }
+            ASSERT_EQ(::chown(Folder().c_str(), kNobody, kNobody), 0);
+        }
+        int status = InChild([&] {
+            if (root) {
+                if (::setgroups(0, nullptr) != 0 && errno != EPERM) return 2;
+                if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 3;
+                if (::access(Folder().c_str(), R_OK | X_OK) != 0) return 4;
+            }
+            if (WritePrivateProfileString("S", "a", "2", "pelmora.ini") != FALSE) return 5;
+            return ReadString("S", "a") == "1" ? 0 : 6;
+        });
+        ASSERT_EQ(::chmod(Folder().c_str(), 0700), 0);
+        EXPECT_EQ(status, 0) << how << " (2, 3: privileges not dropped; 4: folder out of reach"
+                             << " of nobody; 5: the write succeeded; 6: the old value is lost)";
+        expectUnchanged(how);
     }
 
     // The profile's folder cannot be made: a regular file holds its name.
