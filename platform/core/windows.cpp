@@ -53,6 +53,11 @@ void ChangeClientSize(HWND hwnd, std::int16_t width, std::int16_t height) {
     w->clientHeight = height;
     SetOuterForClient(*w);
     ResizeSurface(*w, width, height);
+    // What was invalid before a shrink never reaches past the new client area.
+    const RECT client{0, 0, width, height};
+    RECT pending;
+    IntersectRect(&pending, &w->update, &client);
+    w->update = pending;
     bool whole = ((w->classStyle & CS_HREDRAW) && width != oldWidth) ||
                  ((w->classStyle & CS_VREDRAW) && height != oldHeight);
     if (whole) {

@@ -237,6 +237,9 @@ bool WaitForEvents() {
     using qtbackend::App;
     qtbackend::EnsureReady();
     qtbackend::DeleteRetired();
+    // No Qt event loop runs here, so objects that Qt deletes later (a context menu, say) go
+    // at this point, where no event handler is running.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     App().reported = false;
     if (App().scripted) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);

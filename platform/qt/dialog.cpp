@@ -36,6 +36,9 @@ DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
         switch (item.kind) {
         case DialogControlClass::Button: {
             auto* button = new QPushButton(text, this);
+            // Only the template's default button is drawn as one: Qt would otherwise make the
+            // first button of a dialog without one its default (the core handles Enter).
+            button->setAutoDefault(false);
             button->setDefault((item.style & kTypeMask) == BS_DEFPUSHBUTTON);
             connect(button, &QPushButton::clicked, this, [this, button, index] {
                 if (!this->hwnd) return;

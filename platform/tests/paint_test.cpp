@@ -284,6 +284,7 @@ TEST_F(Paint, ASizeChangeUnderHorizontalAndVerticalRedrawRepaintsEverythingErase
         int width, height;
         bool painted;
         RECT expected;
+        bool invalidBefore = false; // the whole client area invalid, unpainted, at the change
     };
     const Case cases[] = {
         {"redraw, wider", CS_HREDRAW | CS_VREDRAW, 14, 8, true, {0, 0, 14, 8}},
@@ -291,6 +292,13 @@ TEST_F(Paint, ASizeChangeUnderHorizontalAndVerticalRedrawRepaintsEverythingErase
         {"redraw, narrower and taller", CS_HREDRAW | CS_VREDRAW, 6, 12, true, {0, 0, 6, 12}},
         {"no redraw, wider: only what was uncovered", 0, 14, 8, true, {10, 0, 14, 8}},
         {"no redraw, smaller: nothing", 0, 6, 5, false, {}},
+        {"no redraw, smaller while invalid: cut to the new size",
+         0,
+         6,
+         5,
+         true,
+         {0, 0, 6, 5},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +308,10 @@ TEST_F(Paint, ASizeChangeUnderHorizontalAndVerticalRedrawRepaintsEverythingErase
         HWND hwnd = Frame(c.style);
         PaintWhole(hwnd, [](HDC) {});
         g_paints.clear();
-        Script([&] { testing_platform::ResizeClient(hwnd, c.width, c.height); });
+        Script([&] {
+            if (c.invalidBefore) InvalidateRect(hwnd, nullptr, TRUE);
+            testing_platform::ResizeClient(hwnd, c.width, c.height);
+        });
         RunUntilIdle();
         RECT client;
         GetClientRect(hwnd, &client);
