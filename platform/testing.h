@@ -50,6 +50,7 @@ struct HelpState {
     bool open = false;
     std::string document; // the file shown, or empty
     std::string message;  // the viewer's own message when there is no document
+    std::string file;     // the help file named by the last call
     int opens = 0;
     int quits = 0;
 };

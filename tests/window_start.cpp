@@ -2,7 +2,13 @@
 // profile from one start to the next, the help viewer, and Exit and Close.
 #include "window_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace window_test {
 namespace {
@@ -114,6 +120,7 @@ TEST_F(Ending, ExitAndCloseReleaseHelpAndReturnZero) {
         EXPECT_FALSE(IsWindow(main));
         EXPECT_TRUE(tp::Windows().empty());
         EXPECT_EQ(tp::Help().quits, 1);
+        EXPECT_EQ(tp::Help().file, "pelmora.hlp");
         EXPECT_EQ(tp::Help().opens, 0);
     }
 }
@@ -130,6 +137,46 @@ TEST_F(Ending, HelpOpensTheViewerAndTheEndClosesIt) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_FALSE(tp::Help().open);
     EXPECT_EQ(tp::Help().quits, 1);
+}
+
+// The viewer shows the document found beside the program; with the document gone it shows its
+// own message instead, and the game goes on. The test programs of this folder share that
+// place, so they take turns on a lock.
+TEST_F(Ending, HelpShowsTheDocumentOrSaysItIsMissing) {
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::filesystem::path document = dir / "pelmora.html";
+    const int lock = open((dir / ".help-document.lock").c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "document present" : "document missing");
+        if (present)
+            std::ofstream(document) << "<html><head><title>Help</title></head></html>\n";
+        else
+            std::filesystem::remove(document);
+        tp::Reset();
+        Step([] { tp::ChooseMenu(g_view.hwnd, IDM_HOWTO); });
+        Step([&] {
+            const tp::HelpState help = tp::Help();
+            EXPECT_TRUE(help.open);
+            EXPECT_EQ(help.file, "pelmora.hlp");
+            if (present) {
+                EXPECT_TRUE(std::filesystem::equivalent(help.document, document));
+                EXPECT_EQ(help.message, "");
+            } else {
+                EXPECT_EQ(help.document, "");
+                EXPECT_NE(help.message.find("pelmora.html"), std::string::npos);
+            }
+            const auto pair = DifferentNeighbours();
+            ASSERT_TRUE(pair);
+            tp::Press(g_view.hwnd, CellX(pair->col), CellY(pair->row));
+            tp::Press(g_view.hwnd, CellX(pair->col2), CellY(pair->row2));
+        });
+        Step([] { EXPECT_EQ(tp::Caption(g_view.hwnd), GameCaption(6, 6, 1)); });
+        CloseProgram();
+        EXPECT_EQ(RunProgram(), 0);
+    }
+    close(lock);
 }
 
 } // namespace
