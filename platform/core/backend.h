@@ -93,6 +93,10 @@ struct SurfaceView {
 };
 SurfaceView Surface(HWND hwnd);
 
+// Dialog units in pixels for a font of this average character width and height: a quarter of
+// the width across, an eighth of the height down, truncated.
+std::int16_t DialogUnitsAcross(int units, int averageWidth);
+std::int16_t DialogUnitsDown(int units, int height);
 // Pixel rectangle of a template control inside the dialog's client area, by the dialog-unit
 // rule and the backend's font metrics.
 RECT DialogControlRect(const DLGITEMTEMPLATE& item);

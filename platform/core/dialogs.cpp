@@ -9,10 +9,10 @@ namespace {
 constexpr UINT kWakeMessage = 0x0000; // no message at all
 
 std::int16_t UnitsX(int units) {
-    return static_cast<std::int16_t>(units * backend::GetMetrics().fontAverageWidth / 4);
+    return core::DialogUnitsAcross(units, backend::GetMetrics().fontAverageWidth);
 }
 std::int16_t UnitsY(int units) {
-    return static_cast<std::int16_t>(units * backend::GetMetrics().fontHeight / 8);
+    return core::DialogUnitsDown(units, backend::GetMetrics().fontHeight);
 }
 
 bool IsPushButton(const Control& c) {
@@ -242,6 +242,14 @@ void DialogKey(HWND dialog, WPARAM key, bool shift) {
 int ControlIndex(HWND dialog, std::int16_t id) {
     Window* d = FindDialog(dialog);
     return d ? ControlIndexById(*d, id) : -1;
+}
+
+std::int16_t DialogUnitsAcross(int units, int averageWidth) {
+    return static_cast<std::int16_t>(units * averageWidth / 4);
+}
+
+std::int16_t DialogUnitsDown(int units, int height) {
+    return static_cast<std::int16_t>(units * height / 8);
 }
 
 RECT DialogControlRect(const DLGITEMTEMPLATE& item) {

@@ -1,6 +1,7 @@
 // Frames and dialog units in pixels with the headless backend's fixed metrics: the frame
 // chosen for CW_USEDEFAULT, and a dialog template's size and a control's place by the rule
 // (x pixels = units * average width / 4, y pixels = units * height / 8).
+#include "core/backend.h"
 #include "headless/headless.h"
 #include "platform_fixture.h"
 
@@ -69,6 +70,24 @@ TEST_F(HeadlessMetrics, DialogUnitsAreTwoPixelsEachWayFromTheOwnersClientArea) {
     // The control at (7, 13) units, 61 x 11, from the dialog's client area at (343, 252).
     EXPECT_TRUE(Is(control, 357, 278, 479, 300));
     EXPECT_TRUE(Is(controlClient, 0, 0, 122, 22));
+}
+
+// The rule itself, with metrics where the two directions and the truncation differ.
+TEST(DialogUnits, AreAQuarterOfTheWidthAcrossAndAnEighthOfTheHeightDown) {
+    struct Case {
+        int units, averageWidth, height, across, down;
+    };
+    const Case cases[] = {
+        {177, 7, 15, 309, 331}, // 309.75 and 331.875, both truncated
+        {13, 7, 15, 22, 24},    // 22.75 and 24.375
+        {4, 7, 15, 7, 7},       // 7 and 7.5
+        {0, 7, 15, 0, 0},       {50, 8, 16, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        EXPECT_EQ(core::DialogUnitsAcross(c.units, c.averageWidth), c.across);
+        EXPECT_EQ(core::DialogUnitsDown(c.units, c.height), c.down);
+    }
 }
 
 } // namespace
