@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays one move in the real program in a real X server: starts Xvfb, starts the program on a
-# 3 x 1 board (three different colours, so any two neighbours make a move), finds its window
-# by the first game's caption, presses cells 0 and 1 and waits for the caption to count the
-# move. Every wait is bounded; a failure says what did not happen.
+# 3 x 1 board (three different colours, so any two neighbours make a move) with a command line
+# it must ignore, finds its window by the first game's caption, presses cells 0 and 1 and waits
+# for the caption to count the move. Every wait is bounded; a failure says what did not happen.
 set -euo pipefail
 # The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
 # title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
@@ -44,7 +44,11 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 mkdir -p "$work/config"
 printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$work/config/pelmora.ini"
-XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" >"$work/game.log" 2>&1 &
+# Arguments the toolkit would act on if they reached it (another platform, so no window on this
+# display; another style; a board size): the program reads no command line.
+ignored=(-platform offscreen -style fusion --size 9)
+XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" "${ignored[@]}" \
+  >"$work/game.log" 2>&1 &
 game_pid=$!
 
 find_window() {
@@ -52,7 +56,7 @@ find_window() {
 }
 window=$(find_window '^ペルモラ - \(3x1\) 0手$') || true
 [ -n "$window" ] || fail "no window captioned 'ペルモラ - (3x1) 0手' within ${limit}s" \
-  "(program log: $(cat "$work/game.log"))"
+  "(started with '${ignored[*]}'; program log: $(cat "$work/game.log"))"
 
 geometry=$(xdotool getwindowgeometry --shell "$window")
 width=$(sed -n 's/^WIDTH=\([0-9]*\)$/\1/p' <<<"$geometry")
