@@ -84,7 +84,7 @@ TEST_F(InputMethod, CommittedNameIsStoredAndListed) {
         EXPECT_EQ(ProfileBytes(), kThreeByOne) << "nothing is stored before Enter";
         tp::PressKey(record, VK_RETURN);
     });
-    Step([this] {
+    Step([] {
         const HWND list = OpenDialog(IDD_SCORE);
         if (!list) return;
         EXPECT_EQ(ReadList(list), Rows({{kYamada, "1"}}));
