@@ -2,6 +2,7 @@
 // calls and 60,000 one-pixel LineTo segments (cells drawn the way the game draws them, plus
 // two diagonals each), and a plain std::fill of as many pixels in the same run. The ratio of
 // the two is printed at the end.
+#include "paint_pattern.h"
 #include "testing.h"
 #include "win16.h"
 
@@ -19,7 +20,7 @@ const WORD g_programResourceCount = 0;
 
 namespace {
 
-constexpr int kSide = 2000, kCell = 20, kCells = kSide / kCell; // 100 x 100 cells
+using paint_pattern::kSide;
 
 HWND Frame() {
     static const HWND hwnd = [] {
@@ -38,43 +39,14 @@ HWND Frame() {
     return hwnd;
 }
 
-void Line(HDC dc, int x0, int y0, int x1, int y1) {
-    MoveTo(dc, static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0));
-    LineTo(dc, static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1));
-}
-
 void BM_PaintThroughTheCore(benchmark::State& state) {
     HWND hwnd = Frame();
-    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
     for (auto _ : state) {
-        InvalidateRect(hwnd, nullptr, FALSE);
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        for (int row = 0; row < kCells; ++row)
-            for (int col = 0; col < kCells; ++col) {
-                const int l = col * kCell, t = row * kCell, r = l + kCell, b = t + kCell;
-                const COLORREF c = colours[(row + col) % 3];
-                RECT cell{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t),
-                          static_cast<std::int16_t>(r), static_cast<std::int16_t>(b)};
-                HBRUSH brush = CreateSolidBrush(c & 0x808080);
-                FillRect(dc, &cell, brush);
-                DeleteObject(brush);
-                HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_PEN));
-                Line(dc, r - 1, t + 1, r - 1, b - 1); // two segments on the dark edges
-                LineTo(dc, static_cast<std::int16_t>(l), static_cast<std::int16_t>(b - 1));
-                Line(dc, l, t, r, b); // the two diagonals
-                Line(dc, r - 1, t, l - 1, b);
-                HPEN light = CreatePen(PS_SOLID, 1, c);
-                SelectObject(dc, light);
-                Line(dc, r - 2, t, l, t); // two segments on the light edges
-                LineTo(dc, static_cast<std::int16_t>(l), static_cast<std::int16_t>(b - 1));
-                DeleteObject(SelectObject(dc, previous));
-            }
-        EndPaint(hwnd, &ps);
+        paint_pattern::PaintCells(hwnd);
         benchmark::DoNotOptimize(testing_platform::Pixel(hwnd, 1, 1));
     }
-    state.counters["FillRect"] = kCells * kCells;
-    state.counters["LineTo"] = kCells * kCells * 6;
+    state.counters["FillRect"] = paint_pattern::kFillRects;
+    state.counters["LineTo"] = paint_pattern::kLineSegments;
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_PaintThroughTheCore)->Unit(benchmark::kMillisecond);
