@@ -59,6 +59,21 @@ inline std::vector<ListRow> ReadList(HWND list) {
     return rows;
 }
 
+inline const std::string kThreeByOne = "[Pelmora]\nWidth=3\nHeight=1\n";
+
+// A 3 x 1 board holds one cell of each colour, so a pick on the first cell and then on the
+// second turns both into the third cell's colour: the game is won with one move.
+inline void WinThreeByOne() {
+    Step([] {
+        ASSERT_EQ(tp::Caption(g_view.hwnd), GameCaption(3, 1, 0));
+        tp::Press(g_view.hwnd, CellX(0), CellY(0));
+    });
+    Step([] {
+        EXPECT_EQ(tp::BeepCount(), 0);
+        tp::Press(g_view.hwnd, CellX(1), CellY(0));
+    });
+}
+
 // The innermost dialog, which must run from the given template; 0 (with a failure) otherwise.
 inline HWND OpenDialog(WORD templateId) {
     const HWND dialog = tp::ActiveDialog();

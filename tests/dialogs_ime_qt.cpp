@@ -15,20 +15,9 @@ namespace {
 
 using InputMethod = DialogsTest;
 
-const std::string kThreeByOne = "[Pelmora]\nWidth=3\nHeight=1\n";
 // The committed name 山田 as its UTF-8 bytes, spelled out so that what is stored is checked
 // apart from how the compiler reads this file.
 const std::string kYamada = "\xE5\xB1\xB1\xE7\x94\xB0";
-
-// A 3 x 1 board holds one cell of each colour: a press on the first cell and one on the
-// second turn the whole board into the third cell's colour.
-void WinThreeByOne() {
-    Step([] {
-        ASSERT_EQ(tp::Caption(g_view.hwnd), GameCaption(3, 1, 0));
-        tp::Press(g_view.hwnd, CellX(0), CellY(0));
-    });
-    Step([] { tp::Press(g_view.hwnd, CellX(1), CellY(0)); });
-}
 
 // The real edit field of the record dialog, which must hold the keyboard focus, as an input
 // method only ever talks to the focused widget.

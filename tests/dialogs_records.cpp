@@ -13,21 +13,6 @@ using Completion = DialogsTest;
 using RecordDialog = DialogsTest;
 using ScoreList = DialogsTest;
 
-const std::string kThreeByOne = "[Pelmora]\nWidth=3\nHeight=1\n";
-
-// A 3 x 1 board holds one cell of each colour, so a pick on the first cell and then on the
-// second turns both into the third cell's colour: the game is won with one move.
-void WinThreeByOne() {
-    Step([] {
-        ASSERT_EQ(tp::Caption(g_view.hwnd), GameCaption(3, 1, 0));
-        tp::Press(g_view.hwnd, CellX(0), CellY(0));
-    });
-    Step([] {
-        EXPECT_EQ(tp::BeepCount(), 0);
-        tp::Press(g_view.hwnd, CellX(1), CellY(0));
-    });
-}
-
 // A profile with the 3 x 1 board size and `table` as its 3x1 section.
 std::string ThreeByOneWith(const std::string& table) {
     return kThreeByOne + "[3x1]\n" + table;
