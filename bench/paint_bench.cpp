@@ -51,17 +51,7 @@ void BM_PaintThroughTheCore(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintThroughTheCore)->Unit(benchmark::kMillisecond);
 
-// The floor: every pixel of a buffer as large as the surface written once.
-void BM_PlainFill(benchmark::State& state) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide);
-    std::uint32_t value = 0x808000;
-    for (auto _ : state) {
-        std::fill(pixels.begin(), pixels.end(), value++);
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
-}
+using paint_pattern::BM_PlainFill;
 BENCHMARK(BM_PlainFill)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration (the median when repeated) so that the ratio can

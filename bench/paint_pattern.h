@@ -1,11 +1,15 @@
 // The drawing the painting benchmarks time: one paint of a 2000 x 2000 client with 10,000
 // FillRect calls and 60,000 one-pixel LineTo segments, cells drawn the way the game draws
-// them plus two diagonals each.
+// them plus two diagonals each, and the plain fill they are compared with.
 #pragma once
 
 #include "win16.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace paint_pattern {
 
@@ -45,6 +49,19 @@ inline void PaintCells(HWND hwnd) {
             DeleteObject(SelectObject(dc, previous));
         }
     EndPaint(hwnd, &ps);
+}
+
+// The floor the paints are measured against: every pixel of a buffer as large as the surface
+// written once.
+inline void BM_PlainFill(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide);
+    std::uint32_t value = 0x808000;
+    for (auto _ : state) {
+        std::fill(pixels.begin(), pixels.end(), value++);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 
 } // namespace paint_pattern

@@ -132,17 +132,7 @@ void BM_PresentOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOnly)->Unit(benchmark::kMillisecond);
 
-// The floor: every pixel of a buffer as large as the surface written once.
-void BM_PlainFill(benchmark::State& state) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide);
-    std::uint32_t value = 0x808000;
-    for (auto _ : state) {
-        std::fill(pixels.begin(), pixels.end(), value++);
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);
-}
+using paint_pattern::BM_PlainFill;
 BENCHMARK(BM_PlainFill)->Unit(benchmark::kMillisecond);
 
 } // namespace
