@@ -362,6 +362,12 @@ constexpr UINT HELP_CONTENTS = 0x0003;
 // data folder; the viewer reports a missing document itself. HELP_QUIT closes the viewer.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
+// ---- Text --------------------------------------------------------------------------------
+
+// Copies at most maxLength - 1 bytes of source into buffer and terminates; returns buffer.
+// Ours: a UTF-8 text is cut only between characters, any other text byte for byte.
+LPSTR lstrcpyn(LPSTR buffer, LPCSTR source, std::int16_t maxLength);
+
 // ---- Private profile (INI) files -----------------------------------------------------------
 
 // Ours: a bare file name lives in $XDG_CONFIG_HOME (~/.config when unset or empty), which is

@@ -166,6 +166,12 @@ TEST_F(HighScores, Names) {
     const std::string bytes(300, '\xFF');
     InsertRecord(6, 6, 10, bytes.c_str());
     EXPECT_EQ(Read(6, 6).front().second, bytes.substr(0, 255));
+
+    // A surrogate encoded where the cut falls makes the name no UTF-8: it is cut byte for
+    // byte, not shortened to the last character boundary before it.
+    const std::string surrogate = std::string(253, 'a') + "\xED\xA0\x80z";
+    InsertRecord(6, 6, 5, surrogate.c_str());
+    EXPECT_EQ(Read(6, 6).front().second, surrogate.substr(0, 255));
 }
 
 TEST_F(HighScores, Clearing) {

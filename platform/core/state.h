@@ -198,8 +198,6 @@ void EndDialogRunsOf(HWND dialog);
 
 // Text: valid UTF-8 stays as it is; anything else is read as code page 932.
 std::string ToUtf8(LPCSTR text);
-// The longest prefix of at most `limit` bytes that ends on a character boundary.
-std::size_t CutAtBoundary(const std::string& text, std::size_t limit);
 // Copies at most size - 1 bytes, cut at a boundary, and terminates; returns the length.
 std::int16_t CopyOut(const std::string& text, LPSTR buffer, std::int16_t size);
 
