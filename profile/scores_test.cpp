@@ -174,6 +174,18 @@ TEST_F(HighScores, Names) {
     EXPECT_EQ(Read(6, 6).front().second, surrogate.substr(0, 255));
 }
 
+// Names that reading would change unless they were stored in quotes keep every byte, also once
+// they move down a rank.
+TEST_F(HighScores, NamesKeepBlanksAndQuotesWhenMovedDown) {
+    for (const std::string name : {"  spaced  ", "\"Q\"", "'Q'", " ", "\"\"", "\" \""}) {
+        std::filesystem::remove(Ini());
+        InsertRecord(6, 6, 30, name.c_str());
+        EXPECT_EQ(Read(6, 6), (Table{{30, name}})) << "[" << name << "]";
+        InsertRecord(6, 6, 20, "Ann");
+        EXPECT_EQ(Read(6, 6), (Table{{20, "Ann"}, {30, name}})) << "[" << name << "]";
+    }
+}
+
 TEST_F(HighScores, Clearing) {
     const std::string others = "[Pelmora]\nWidth=6\nHeight=6\n; note\n[9x9]\nTime0=3\n";
     Store(others);

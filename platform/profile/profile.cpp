@@ -89,6 +89,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             for (char& c : v) {
                 if (c == '\r' || c == '\n') c = ' ';
             }
+            v = initext::StoredValue(v);
             edit = [sec, k, v](const std::string* old) -> std::optional<std::string> {
                 return initext::SetValue(old ? std::string_view(*old) : std::string_view(), sec, k,
                                          v);
