@@ -1,7 +1,7 @@
 // The INI rules of the private-profile functions as one table: file bytes and a call, and
 // what the call gives or the exact bytes of the file afterwards. Then the same rules on
 // files that are huge, binary or have very long lines.
-#include "profile_fixture.h"
+#include "config_folder.h"
 #include "win16.h"
 
 #include <cctype>

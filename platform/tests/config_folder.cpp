@@ -1,5 +1,5 @@
 // The per-test profile folder and the byte-exact file helpers.
-#include "profile_fixture.h"
+#include "config_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
