@@ -210,8 +210,8 @@ inline LPCSTR const IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<std::uintpt
 // ---- Messages and the loop -----------------------------------------------------------------
 
 // Returns 0 for WM_QUIT, else nonzero. WM_PAINT is made when the queue is empty and a window
-// has something invalid. Ours: with nothing to deliver it waits on the backend; the headless
-// backend runs the test's next scripted step there, or fails at once when there is none.
+// has something invalid. Ours: with nothing to deliver it waits on the backend, and fails at
+// once when the backend can never deliver anything.
 // Ours: the window and message filters are not applied.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // Ours: no keyboard translation is needed by the game; this does nothing.
