@@ -1,16 +1,17 @@
 // The high-score tables in the file: the record test at rank 10, insertion with ties and
 // shifts, reading up to the first empty rank, clearing, and names kept to 255 bytes.
 #include "board.h"
-#include "profile_folder.h"
+#include "config_folder.h"
 #include "scores.h"
 #include "settings.h"
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using HighScores = ProfileFolder;
+using HighScores = ConfigFolder;
 using Table = std::vector<std::pair<int, std::string>>;
 
 Table Read(std::int16_t width, std::int16_t height) {

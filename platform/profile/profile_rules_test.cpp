@@ -15,7 +15,7 @@ using namespace std::string_literals;
 
 namespace {
 
-using ProfileText = ProfileFolder;
+using ProfileText = ConfigFolder;
 
 enum class Op { ReadString, ReadInt, Write, RemoveSection, RemoveKey };
 
@@ -170,7 +170,7 @@ const Case kCases[] = {
     {"removing a missing key", "[S]\na=1\n", Op::RemoveKey, "S", "b", nullptr, "[S]\na=1\n"},
 };
 
-class ProfileRules : public ProfileFolder, public ::testing::WithParamInterface<Case> {};
+class ProfileRules : public ConfigFolder, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ProfileRules, Case) {
     const Case& c = GetParam();

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using ProfileStore = ProfileFolder;
+using ProfileStore = ConfigFolder;
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};

@@ -52,6 +52,10 @@ HelpState Help() {
     return HelpState{help.open, help.document, help.message, help.file, help.opens, help.quits};
 }
 
+const void* Resource(ResourceType type, WORD id) {
+    return FindResource(type, id);
+}
+
 HWND ActiveDialog() {
     const auto& runs = S().dialogs;
     for (auto it = runs.rbegin(); it != runs.rend(); ++it)

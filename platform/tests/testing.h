@@ -59,6 +59,9 @@ struct HelpState {
 };
 HelpState Help();
 
+// The program's resource of this type and number as the platform finds it, or null.
+const void* Resource(ResourceType type, WORD id);
+
 // The innermost dialog that runs, or 0.
 HWND ActiveDialog();
 // The template number of a running dialog.
