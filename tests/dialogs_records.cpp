@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 // decoded. The bytes are 山田 in Shift-JIS.
 TEST_F(ScoreList, ShowsACodePage932NameDecoded) {
     Store("[Pelmora]\nWidth=3\nHeight=3\n[3x3]\nTime0=5\nName0=\x8E\x52\x93\x63\n"
-                 "Time1=6\nName1=\xE5\xB1\xB1\n");
+          "Time1=6\nName1=\xE5\xB1\xB1\n");
     Step([] { tp::ChooseMenu(g_view.hwnd, IDM_HISCORE); });
     Step([] {
         const HWND list = OpenDialog(IDD_SCORE);
@@ -300,8 +300,7 @@ TEST_F(ScoreList, ShowsACodePage932NameDecoded) {
 // Clear closes the list at once and removes only this size's table.
 TEST_F(ScoreList, ClearEmptiesOnlyThisSizesTable) {
     const std::string others = "[6x6]\nTime0=9\nName0=Bob\n";
-    Store("[Pelmora]\nWidth=3\nHeight=3\n[3x3]\nTime0=3\nName0=Ann\nTime1=8\nName1=Eve\n" +
-                 others);
+    Store("[Pelmora]\nWidth=3\nHeight=3\n[3x3]\nTime0=3\nName0=Ann\nTime1=8\nName1=Eve\n" + others);
     Step([] { tp::ChooseMenu(g_view.hwnd, IDM_HISCORE); });
     Step([] {
         const HWND list = OpenDialog(IDD_SCORE);
