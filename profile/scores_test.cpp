@@ -156,7 +156,7 @@ TEST_F(HighScores, Names) {
     EXPECT_EQ(Read(6, 6), (Table{{20, kept}, {25, ""}}));
     EXPECT_EQ(Stored(), "[6x6]\nTime0=20\nName0=" + kept + "\nTime1=25\nName1=\n");
 
-    // A name from an older file that is not UTF-8 is handed over and moved unchanged.
+    // A name stored in code page 932, not UTF-8, is handed over and moved unchanged.
     const std::string sjis = "\x83\x79\x83\x8B\x83\x82\x83\x89";
     Store("[6x6]\nTime0=40\nName0=" + sjis + "\n");
     EXPECT_EQ(Read(6, 6), (Table{{40, sjis}}));

@@ -281,8 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"A", "40000"}, {"B", "65535"}}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.what; });
 
-// A name written by an older version of the program is in code page 932; the list shows it
-// decoded. The bytes are 山田 in Shift-JIS.
+// A name stored in code page 932 is shown decoded. The bytes are 山田 in Shift-JIS.
 TEST_F(ScoreList, ShowsACodePage932NameDecoded) {
     Store("[Pelmora]\nWidth=3\nHeight=3\n[3x3]\nTime0=5\nName0=\x8E\x52\x93\x63\n"
           "Time1=6\nName1=\xE5\xB1\xB1\n");

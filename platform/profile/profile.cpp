@@ -59,7 +59,7 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 // How many bytes of the text fit in `limit`: a UTF-8 text is cut at a character boundary,
-// any other text (an older file's code page 932 names) byte for byte.
+// any other text (names stored in code page 932) byte for byte.
 std::size_t FitLength(std::string_view s, std::size_t limit) {
     if (s.size() <= limit) return s.size();
     if (!IsValidUtf8(s)) return limit;
