@@ -113,19 +113,13 @@ struct WNDCLASS {
 
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
-constexpr UINT WM_MOVE = 0x0003;
 constexpr UINT WM_SIZE = 0x0005;
-constexpr UINT WM_SETFOCUS = 0x0007;
-constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
-constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -135,8 +129,6 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr WPARAM SIZE_RESTORED = 0;
-constexpr WPARAM SIZE_MINIMIZED = 1;
-constexpr WPARAM SIZE_MAXIMIZED = 2;
 
 constexpr WPARAM VK_TAB = 0x09;
 constexpr WPARAM VK_RETURN = 0x0D;
@@ -210,8 +202,8 @@ inline LPCSTR const IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<std::uintpt
 // ---- Messages and the loop -----------------------------------------------------------------
 
 // Returns 0 for WM_QUIT, else nonzero. WM_PAINT is made when the queue is empty and a window
-// has something invalid. Ours: with nothing to deliver it waits on the backend; the headless
-// backend runs the test's next scripted step there, or fails at once when there is none.
+// has something invalid. Ours: with nothing to deliver it waits on the backend, and fails at
+// once when the backend can never deliver anything.
 // Ours: the window and message filters are not applied.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // Ours: no keyboard translation is needed by the game; this does nothing.
@@ -297,6 +289,10 @@ constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_ICON = 0x0003;
+// The type of a button or static (BS_... or SS_...): the low four bits of its style.
+constexpr DWORD ControlType(DWORD style) {
+    return style & 0x000F;
+}
 
 enum class DialogControlClass : std::uint8_t { Button, Edit, Static };
 

@@ -52,7 +52,7 @@ std::string FindDocument(const std::string& name) {
 
 BOOL WinHelp(HWND /*hwnd*/, LPCSTR helpFile, UINT command, DWORD /*data*/) {
     EnsureInit();
-    testing_platform::HelpState& help = S().help;
+    HelpRecord& help = S().help;
     help.file = helpFile ? helpFile : "";
     if (command == HELP_QUIT) {
         backend::CloseHelp();

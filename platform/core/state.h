@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/backend.h"
-#include "testing.h"
 #include "win16.h"
 
 #include <cstdint>
@@ -94,6 +93,16 @@ struct DialogRun {
     std::int16_t result;
 };
 
+// What WinHelp was asked and what the viewer shows.
+struct HelpRecord {
+    bool open = false;
+    std::string document; // the file shown, or empty
+    std::string message;  // the viewer's own message when there is no document
+    std::string file;     // the help file named by the last call
+    int opens = 0;
+    int quits = 0;
+};
+
 struct State {
     bool backendReady = false;
     std::map<std::string, WindowClass> classes; // key: the name in ASCII lower case
@@ -120,7 +129,7 @@ struct State {
 
     long fillRects = 0;
     int beeps = 0;
-    testing_platform::HelpState help;
+    HelpRecord help;
 };
 
 // Made on first use, so that no static initialiser elsewhere can find it unmade.

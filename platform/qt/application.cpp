@@ -1,9 +1,6 @@
 // The Qt application behind the backend: its lazy creation, the dialog font and the metrics
-// measured from it, the window registry, the bell, and the wait for events with the tests'
-// scripted steps.
+// measured from it, the window registry, the bell, and the wait for events.
 #include "qtbackend.h"
-
-#include "testing.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -13,8 +10,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <deque>
-#include <functional>
 #include <limits>
 #include <unordered_map>
 
@@ -34,8 +29,6 @@ struct Application {
     std::vector<QPointer<QWidget>> retired;
     int reportDepth = 0;
     bool reported = false; // the core was given something since the wait began
-    bool scripted = false; // a test has queued steps: never block
-    std::deque<std::function<void()>> steps;
 };
 
 Application& App() {
@@ -230,9 +223,9 @@ void Beep() {
     QApplication::beep();
 }
 
-// A test that scripts its steps never blocks: pending events are handled, and when they gave
-// the core nothing the next step runs; with none left the core is told that nothing will come.
-// The program blocks until the user does something that reaches the core.
+// With an idle handler the wait never blocks: pending events are handled, and when they gave
+// the core nothing the handler decides. The program blocks until the user does something that
+// reaches the core.
 bool WaitForEvents() {
     using qtbackend::App;
     qtbackend::EnsureReady();
@@ -241,15 +234,9 @@ bool WaitForEvents() {
     // at this point, where no event handler is running.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     App().reported = false;
-    if (App().scripted) {
+    if (const core::IdleHandler idle = core::GetIdleHandler()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!App().reported && !App().steps.empty()) {
-            const std::function<void()> step = std::move(App().steps.front());
-            App().steps.pop_front();
-            step();
-            return true;
-        }
-        return App().reported;
+        return App().reported || idle();
     }
     const auto anyShown = [] {
         return std::any_of(App().windows.begin(), App().windows.end(), [](const auto& entry) {
@@ -268,21 +255,4 @@ bool WaitForEvents() {
     return true;
 }
 
-// Between tests: no window is left, and no test ever blocks in a wait.
-void ResetForTests() {
-    qtbackend::App().steps.clear();
-    qtbackend::App().scripted = true;
-    CloseHelp();
-    qtbackend::DeleteRetired();
-}
-
 } // namespace backend
-
-namespace testing_platform {
-
-void Script(std::function<void()> step) {
-    qtbackend::App().scripted = true;
-    qtbackend::App().steps.push_back(std::move(step));
-}
-
-} // namespace testing_platform

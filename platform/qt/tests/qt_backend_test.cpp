@@ -319,6 +319,41 @@ TEST_F(QtDialogs, ControlsShowTheirKindStyleAndText) {
     EXPECT_EQ(Run(kAboutDialog), IDOK);
 }
 
+// Only the template's default push button is drawn as the default one: Qt makes no other
+// button the default, neither when the dialog shows nor when Tab brings the focus to it.
+TEST_F(QtDialogs, OnlyTheTemplatesDefaultButtonIsTheDefaultAtTheStartAndAfterTab) {
+    const auto expectTemplateDefault = [](const char* when) {
+        DialogWindow* window = Dialog(testing_platform::ActiveDialog());
+        for (WORD i = 0; i < window->tmpl->count; ++i) {
+            const auto* button = qobject_cast<QPushButton*>(window->controls[i]);
+            if (!button) continue;
+            EXPECT_EQ(button->isDefault(),
+                      ControlType(window->tmpl->items[i].style) == BS_DEFPUSHBUTTON)
+                << when << ", control " << i;
+        }
+    };
+    const struct {
+        WORD id;
+        std::int16_t tabbedTo; // a push button that is not the default
+    } cases[] = {{kNameDialog, IDOK}, {kSizeDialog, IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Script([=] {
+            expectTemplateDefault("at the start");
+            testing_platform::PressKey(testing_platform::ActiveDialog(), VK_TAB);
+        });
+        Script([=] {
+            HWND dialog = testing_platform::ActiveDialog();
+            ASSERT_EQ(testing_platform::FocusedControl(dialog), c.tabbedTo);
+            EXPECT_EQ(Dialog(dialog)->focusWidget(),
+                      Dialog(dialog)->controls[core::ControlIndex(dialog, c.tabbedTo)]);
+            expectTemplateDefault("after Tab");
+            testing_platform::PressKey(dialog, VK_ESCAPE);
+        });
+        EXPECT_EQ(Run(c.id), IDCANCEL);
+    }
+}
+
 TEST_F(QtDialogs, WithoutScCloseTheFrameHasNoCloseButtonAndCloseDoesNothing) {
     for (bool deleteClose : {false, true}) {
         SCOPED_TRACE(deleteClose);
