@@ -176,9 +176,9 @@ QAction* Frame::FindCommand(WORD id) const {
 
 void Frame::ReportOuter() {
     if (!hwnd || !isVisible()) return;
-    LearnMargins(*this, MenuHeight(), false);
+    const QRect outer = OuterRect(*this, hwnd, MenuHeight(), false);
     Report report;
-    core::WindowMoved(hwnd, ToRect(frameGeometry()));
+    core::WindowMoved(hwnd, ToRect(outer));
 }
 
 void Frame::resizeEvent(QResizeEvent*) {
@@ -215,6 +215,15 @@ void CreateFrame(HWND hwnd, const RECT& outer, std::int16_t clientWidth, std::in
     frame->move(outer.left, outer.top);
     frame->SetClientSize(clientWidth, clientHeight);
     frame->client->told = QSize(clientWidth, clientHeight);
+    // The core sized the outer rectangle by the estimate; the window manager's real frame, when
+    // it tells one before mapping, corrects it before anything is placed by it.
+    if (const std::optional<QMargins> margins = qtbackend::X11Frame(*frame, true)) {
+        qtbackend::LearnMargins(*margins, frame->MenuHeight(), false);
+        const QRect inner(0, 0, clientWidth, clientHeight + frame->MenuHeight());
+        const QRect framed = inner.marginsAdded(*margins);
+        core::WindowMoved(hwnd, qtbackend::ToRect(framed.translated(outer.left - framed.left(),
+                                                                    outer.top - framed.top())));
+    }
 }
 
 void ShowFrame(HWND hwnd, std::int16_t cmdShow) {
