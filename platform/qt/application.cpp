@@ -28,7 +28,8 @@ struct Application {
     std::unordered_map<HWND, QPointer<QWidget>> windows;
     std::vector<QPointer<QWidget>> retired;
     int reportDepth = 0;
-    bool reported = false; // the core was given something since the wait began
+    bool reported = false;         // the core was given something since the wait began
+    bool dialogFrameKnown = false; // a dialog's own frame replaced the estimate
 };
 
 Application& App() {
@@ -150,21 +151,20 @@ void DeleteRetired() {
     for (QPointer<QWidget>& window : retired) delete window.data();
 }
 
-void LearnMargins(const QWidget& window, int menuHeight, bool dialog) {
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    // Until the window manager has framed the window its margins are not known.
-    if (!window.isVisible() || inner == outer) return;
-    // A dialog's frame is taken to be like a main window's until a dialog shows its own.
+void LearnMargins(const QMargins& frame, int menuHeight, bool dialog) {
     backend::Metrics& m = App().metrics;
-    const std::int16_t left = Clamp16(inner.left() - outer.left());
-    const std::int16_t top = Clamp16(inner.top() - outer.top());
-    const std::int16_t right = Clamp16(outer.right() - inner.right());
-    const std::int16_t bottom = Clamp16(outer.bottom() - inner.bottom());
-    m.dialogFrameLeft = left;
-    m.dialogFrameTop = top;
-    m.dialogFrameRight = right;
-    m.dialogFrameBottom = bottom;
+    const std::int16_t left = Clamp16(frame.left());
+    const std::int16_t top = Clamp16(frame.top());
+    const std::int16_t right = Clamp16(frame.right());
+    const std::int16_t bottom = Clamp16(frame.bottom());
+    // A main window's frame stands in for a dialog's only until a dialog's own is known.
+    if (dialog || !App().dialogFrameKnown) {
+        m.dialogFrameLeft = left;
+        m.dialogFrameTop = top;
+        m.dialogFrameRight = right;
+        m.dialogFrameBottom = bottom;
+        App().dialogFrameKnown = dialog;
+    }
     if (!dialog) {
         m.frameLeft = left;
         m.frameTop = Clamp16(top + menuHeight);
@@ -210,8 +210,15 @@ const Metrics& GetMetrics() {
     return qtbackend::App().metrics;
 }
 
+// With the frame known the client is placed inside it, which every window manager honours
+// alike; a move of the frame's corner is left to the window manager's reading of gravity.
 void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y) {
-    if (QWidget* window = qtbackend::Lookup(hwnd)) window->move(x, y);
+    QWidget* window = qtbackend::Lookup(hwnd);
+    if (!window) return;
+    if (const std::optional<QMargins> frame = qtbackend::X11Frame(*window, false))
+        window->setGeometry(QRect(QPoint(x + frame->left(), y + frame->top()), window->size()));
+    else
+        window->move(x, y);
 }
 
 void SetCaption(HWND hwnd, const std::string& utf8) {

@@ -156,9 +156,9 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::moveEvent(QMoveEvent*) {
     if (!hwnd || !isVisible()) return;
-    LearnMargins(*this, 0, true);
+    const QRect outer = OuterRect(*this, hwnd, 0, true);
     Report report;
-    core::WindowMoved(hwnd, ToRect(frameGeometry()));
+    core::WindowMoved(hwnd, ToRect(outer));
 }
 
 } // namespace qtbackend
@@ -173,6 +173,13 @@ void CreateDialogWindow(HWND dialog, HWND owner, const DLGTEMPLATE* tmpl, const 
     auto* window = new DialogWindow(dialog, qtbackend::Lookup(owner), tmpl);
     qtbackend::Register(dialog, window);
     window->move(outer.left, outer.top);
+    // Before the dialog procedure centres the dialog: its outer rectangle by the real frame.
+    if (const std::optional<QMargins> margins = qtbackend::X11Frame(*window, true)) {
+        qtbackend::LearnMargins(*margins, 0, true);
+        const QRect framed = QRect(QPoint(0, 0), window->size()).marginsAdded(*margins);
+        core::WindowMoved(dialog, qtbackend::ToRect(framed.translated(outer.left - framed.left(),
+                                                                      outer.top - framed.top())));
+    }
 }
 
 void ShowDialogWindow(HWND dialog) {

@@ -168,16 +168,24 @@ TEST_F(QtBackend, CloseArrivesAsWmCloseAndTheDefaultDestroysTheRealWindow) {
     EXPECT_TRUE(frame.isNull());
 }
 
-TEST_F(QtBackend, TheClientWidgetShowsTheSurfacePixelForPixel) {
+// Into an RGB store as on X11, and into a transparent premultiplied ARGB store as on Wayland,
+// where a pixel that is not opaque would let the desktop show through.
+TEST_F(QtBackend, TheClientWidgetShowsTheSurfacePixelForPixelAndOpaque) {
     HWND hwnd = MakeWindow(PatternProc, 0, 23, 17);
-    const QImage shown = Widget(hwnd)->client->grab().toImage();
-    ASSERT_EQ(shown.size(), QSize(23, 17));
-    for (int y = 0; y < 17; ++y) {
-        for (int x = 0; x < 23; ++x) {
-            const COLORREF c = testing_platform::Pixel(hwnd, x, y);
-            ASSERT_EQ(c, PatternColour(x, y));
-            ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
-                << x << ", " << y;
+    QImage argb(23, 17, QImage::Format_ARGB32_Premultiplied);
+    argb.fill(Qt::transparent);
+    Widget(hwnd)->client->render(&argb);
+    const QImage rgb = Widget(hwnd)->client->grab().toImage();
+    for (const QImage& shown : {rgb, argb}) {
+        SCOPED_TRACE(shown.format());
+        ASSERT_EQ(shown.size(), QSize(23, 17));
+        for (int y = 0; y < 17; ++y) {
+            for (int x = 0; x < 23; ++x) {
+                const COLORREF c = testing_platform::Pixel(hwnd, x, y);
+                ASSERT_EQ(c, PatternColour(x, y));
+                ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
+                    << x << ", " << y;
+            }
         }
     }
 }
