@@ -226,7 +226,25 @@ void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 // Presents the painted rectangle.
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
-BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b);
+// Nonzero when the two overlap; the overlap, or all 0, goes to result. An empty rectangle
+// meets nothing. Plain arithmetic, defined here so that a paint testing every cell of a large
+// board against its update rectangle makes no call for it.
+inline BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b) {
+    if (!result || !a || !b) return FALSE;
+    // Rows first: a paint going through a board row by row rejects most cells by them alone.
+    const std::int16_t top = a->top > b->top ? a->top : b->top;
+    const std::int16_t bottom = a->bottom < b->bottom ? a->bottom : b->bottom;
+    if (top < bottom) {
+        const std::int16_t left = a->left > b->left ? a->left : b->left;
+        const std::int16_t right = a->right < b->right ? a->right : b->right;
+        if (left < right) {
+            *result = RECT{left, top, right, bottom};
+            return TRUE;
+        }
+    }
+    *result = RECT{0, 0, 0, 0};
+    return FALSE;
+}
 
 constexpr std::int16_t PS_SOLID = 0;
 constexpr std::int16_t BLACK_PEN = 7;

@@ -54,6 +54,7 @@ struct Window {
     // invalid in it.
     std::vector<std::uint32_t> surface;
     std::int16_t surfaceWidth = 0; // the surface's row length, equal to clientWidth
+    bool clean = false;            // every pixel is the class background and nothing drew since
     RECT update{};
     bool erase = false;
 
@@ -75,8 +76,12 @@ struct DrawingObject {
     ObjectKind kind = ObjectKind::Free;
     COLORREF colour = 0;
     bool stock = false;
+    std::uint32_t pixel = 0; // the colour as the surface stores it
+    int selections = 0;      // device contexts that hold it; it is not deleted while any does
 };
 
+// A device context knows where it draws: the surface and the clip are taken when it is made
+// and taken again whenever its window's surface changes, so that drawing looks up nothing.
 struct DeviceContext {
     bool live = false;
     HWND hwnd = 0;
@@ -84,6 +89,10 @@ struct DeviceContext {
     HPEN pen = 0;
     HBRUSH brush = 0;
     std::int16_t x = 0, y = 0;
+    std::uint32_t penPixel = 0;      // the selected pen's colour as the surface stores it
+    std::uint32_t* pixels = nullptr; // the window's surface; null while there is nothing to draw on
+    int stride = 0;                  // the surface's row length
+    RECT target{};                   // the clip inside the surface; not empty when pixels is set
 };
 
 // One running DialogBox, innermost last.
@@ -138,7 +147,10 @@ inline State& S() {
     return state;
 }
 // Calls backend::Init the first time and makes the stock objects.
-void EnsureInit();
+void Init();
+inline void EnsureInit() {
+    if (!S().backendReady) Init();
+}
 // Forgets everything (between tests); the backend stays initialised.
 void ResetState();
 
@@ -183,6 +195,8 @@ bool BrushColour(HBRUSH brush, COLORREF* colour);
 HDC NewDC(HWND hwnd, const RECT& clip);
 void FreeDC(HDC dc);
 void FreeDCsOf(HWND hwnd);
+// Points the live device contexts of a frame at its surface again, after the surface changed.
+void RetargetDCsOf(HWND hwnd);
 inline std::uint32_t ToSurface(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
@@ -191,7 +205,8 @@ inline COLORREF FromSurface(std::uint32_t p) {
 }
 
 // Painting.
-void ResizeSurface(Window& w, std::int16_t width, std::int16_t height);
+// wholeErased: the whole client area is invalidated with erasing right after.
+void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool wholeErased);
 void FillSurface(Window& w, const RECT& r, COLORREF colour);
 inline RECT ClientRect(const Window& w) {
     return RECT{0, 0, w.clientWidth, w.clientHeight};
