@@ -343,10 +343,12 @@ TEST_F(QtDialogs, WithoutScCloseTheFrameHasNoCloseButtonAndCloseDoesNothing) {
 
 // ---- Help ----------------------------------------------------------------------------------
 
+// The text of the help viewer on the screen; its window carries the title.
 QTextBrowser* Viewer() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* viewer = qobject_cast<QTextBrowser*>(w); viewer && viewer->isVisible())
-            return viewer;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* viewer = w->findChild<QTextBrowser*>()) return viewer;
+    }
     return nullptr;
 }
 
@@ -354,12 +356,12 @@ TEST_F(QtBackend, TheHelpViewerShowsTheDocumentOrSaysWhyThereIsNone) {
     WinHelp(0, "pelmora.hlp", HELP_CONTENTS, 0);
     QTextBrowser* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("ペルモラの遊び方 - テスト"));
+    EXPECT_EQ(viewer->window()->windowTitle(), QString::fromUtf8("ペルモラの遊び方 - テスト"));
     EXPECT_TRUE(viewer->toPlainText().contains(QStringLiteral("help text")));
 
     WinHelp(0, "missing.hlp", HELP_CONTENTS, 0);
     ASSERT_EQ(Viewer(), viewer);
-    EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("ペルモラの遊び方"));
+    EXPECT_EQ(viewer->window()->windowTitle(), QString::fromUtf8(g_programIdentity.helpTitle));
     EXPECT_EQ(viewer->toPlainText().toStdString(), testing_platform::Help().message);
 
     WinHelp(0, "pelmora.hlp", HELP_QUIT, 0);

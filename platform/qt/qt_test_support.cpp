@@ -59,6 +59,11 @@ const RESOURCE g_programResources[] = {
     {ResourceType::Dialog, kSizeDialog, &kSize},
 };
 const WORD g_programResourceCount = 5;
+namespace {
+const char* const kDataFolders[] = {".", nullptr};
+} // namespace
+const PROGRAMIDENTITY g_programIdentity{"qt_backend_test", "Qt テスト",       "テストのヘルプ",
+                                        kDataFolders,      "qt_backend_test", "VL Gothic"};
 
 COLORREF PatternColour(int x, int y) {
     static const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 200, 0),

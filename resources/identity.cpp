@@ -1,0 +1,24 @@
+// The program's identity as the platform reads it: its name, the help viewer's title, where its
+// data is installed, its desktop entry and the font its dialogs are laid out for.
+#include "win16.h"
+
+#ifndef PELMORA_APP_ID
+#error "PELMORA_APP_ID names the desktop entry; the build defines it"
+#endif
+#ifndef PELMORA_DATA_FOLDER
+#error                                                                                             \
+    "PELMORA_DATA_FOLDER is the installed data folder seen from the program's; the build defines it"
+#endif
+
+namespace {
+
+// Beside the program first, so that it runs from the build tree; then where the install put
+// the help document, seen from the installed program, so any prefix works.
+const char* const kDataFolders[] = {".", PELMORA_DATA_FOLDER, nullptr};
+
+} // namespace
+
+// VL Gothic's half-width glyphs are exactly half its full-width ones, and at 16 pixels it
+// measures 8 x 16 like the system font the dialog templates were laid out for.
+const PROGRAMIDENTITY g_programIdentity{"pelmora",    "ペルモラ",     "ペルモラの遊び方",
+                                        kDataFolders, PELMORA_APP_ID, "VL Gothic"};
