@@ -7,10 +7,10 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -23,7 +23,7 @@ namespace {
 constexpr int kDocumentMargin = 16;
 
 // Not a child of the window it opens over, so it stays usable while that window's dialogs
-// run; Esc closes it as a dialog, Ctrl+W as any document window.
+// run. Closing only hides it: the next WinHelp shows it again.
 class HelpViewer : public QDialog {
 public:
     HelpViewer() {
@@ -41,8 +41,6 @@ public:
         auto* close = new QPushButton(QString::fromUtf8("閉じる"), this);
         close->setAutoDefault(false);
         QObject::connect(close, &QPushButton::clicked, this, &QDialog::close);
-        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
-        QObject::connect(shortcut, &QShortcut::activated, this, &QDialog::close);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
         buttons->addWidget(close);
@@ -52,14 +50,28 @@ public:
         resize(640, 520);
     }
     QTextBrowser* text;
+
+protected:
+    // Esc is the dialog's own; Ctrl+W closes it as it closes a document window.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Close) ||
+            (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier)) {
+            close();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
 };
 
 QPointer<HelpViewer> g_viewer;
 
-// Centred over the owner's frame and kept on the owner's screen.
+// Centred over the owner's frame and kept on the owner's screen. A viewer not yet shown has no
+// frame: it is taken to get one like the owner's. move() places the frame's corner.
 void PlaceOver(QWidget& viewer, const QWidget& owner) {
     const QRect over = owner.frameGeometry();
-    QRect place(QPoint(0, 0), viewer.frameGeometry().size());
+    const QSize frame = viewer.isVisible() ? viewer.frameGeometry().size() - viewer.size()
+                                           : over.size() - owner.size();
+    QRect place(QPoint(0, 0), viewer.size() + frame);
     place.moveCenter(over.center());
     if (const QScreen* screen = owner.screen()) {
         const QRect room = screen->availableGeometry();
@@ -99,7 +111,9 @@ void ShowHelp(HWND owner, const std::string& document, const std::string& messag
     // A viewer already on the screen stays where the user put it.
     if (!g_viewer->isVisible()) {
         if (QWidget* window = owner ? qtbackend::Lookup(owner) : nullptr) {
+            // Its size as shown: the layout may grow it to fit the button and the text.
             g_viewer->ensurePolished();
+            g_viewer->layout()->activate();
             PlaceOver(*g_viewer, *window);
         }
     }

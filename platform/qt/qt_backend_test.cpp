@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,65 @@ TEST_F(QtBackend, TheHelpViewerShowsTheDocumentOrSaysWhyThereIsNone) {
 
     WinHelp(0, "pelmora.hlp", HELP_QUIT, 0);
     EXPECT_EQ(Viewer(), nullptr);
+}
+
+// Over the window that asked, and closed by Esc, by Ctrl+W and by its own button; closed, it
+// opens again on the next request.
+TEST_F(QtBackend, TheHelpViewerOpensOverItsWindowAndClosesFromTheKeyboardOrItsButton) {
+    HWND hwnd = MakeWindow(RecordingProc, 0, 300, 200);
+    qtbackend::Frame* frame = Widget(hwnd);
+    const QRect screen = frame->screen()->availableGeometry();
+    frame->move(screen.center() - frame->rect().center());
+    const struct {
+        const char* way;
+        std::function<void(QWidget& viewer)> close;
+    } cases[] = {
+        {"Esc",
+         [](QWidget& viewer) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(viewer.focusWidget(), &key);
+         }},
+        {"Ctrl+W",
+         [](QWidget& viewer) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
+             QCoreApplication::sendEvent(viewer.focusWidget(), &key);
+         }},
+        {"its button",
+         [](QWidget& viewer) {
+             auto* button = viewer.findChild<QPushButton*>();
+             ASSERT_NE(button, nullptr);
+             EXPECT_FALSE(button->text().isEmpty());
+             button->click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        WinHelp(hwnd, "pelmora.hlp", HELP_CONTENTS, 0);
+        QTextBrowser* text = Viewer();
+        ASSERT_NE(text, nullptr);
+        QWidget& viewer = *text->window();
+        // Centred to the pixel, or a pixel off where the two sizes differ in parity.
+        const QPoint off = viewer.frameGeometry().center() - frame->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 1) << off.x() << ", " << off.y();
+        viewer.activateWindow();
+        text->setFocus();
+        c.close(viewer);
+        EXPECT_EQ(Viewer(), nullptr);
+        EXPECT_TRUE(frame->isVisible());
+    }
+    WinHelp(hwnd, "pelmora.hlp", HELP_CONTENTS, 0);
+    EXPECT_NE(Viewer(), nullptr);
+}
+
+// The text keeps clear of the window's edges, for a document and for a message alike.
+TEST_F(QtBackend, TheHelpViewerSetsItsTextWithMargins) {
+    for (const char* file : {"pelmora.hlp", "missing.hlp"}) {
+        SCOPED_TRACE(file);
+        WinHelp(0, file, HELP_CONTENTS, 0);
+        QTextBrowser* text = Viewer();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->document()->documentMargin(), 12);
+    }
 }
 
 } // namespace
