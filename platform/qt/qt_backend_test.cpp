@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -64,14 +65,13 @@ TEST_F(QtBackend, TheMenuBarShowsTheTemplateWithItsMnemonicsAndReportsCommands) 
     QMenuBar* bar = Widget(hwnd)->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 2);
-    EXPECT_EQ(bar->actions()[0]->text(), QString::fromUtf8("ゲーム(&G)"));
-    EXPECT_EQ(bar->actions()[1]->text(), QString::fromUtf8("ヘルプ(&H)"));
-    EXPECT_EQ(QKeySequence::mnemonic(bar->actions()[0]->text()), QKeySequence(Qt::ALT | Qt::Key_G));
+    EXPECT_EQ(bar->actions()[0]->text(), QString::fromUtf8("ファイル(&F)"));
+    EXPECT_EQ(bar->actions()[1]->text(), QString::fromUtf8("情報(&I)"));
+    EXPECT_EQ(QKeySequence::mnemonic(bar->actions()[0]->text()), QKeySequence(Qt::ALT | Qt::Key_F));
 
     const QList<QAction*> items = bar->actions()[0]->menu()->actions();
     ASSERT_EQ(items.size(), 4);
-    const std::vector<std::string> expected = {"新規ゲーム(&N)", "", "メガトン級(99x99)",
-                                               "盤面の変更(&C)..."};
+    const std::vector<std::string> expected = {"開く(&O)", "", "大(99x99)", "設定(&S)..."};
     for (int i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->text().toStdString(), expected[i]);
         EXPECT_EQ(items[i]->isSeparator(), i == 1);
@@ -79,19 +79,19 @@ TEST_F(QtBackend, TheMenuBarShowsTheTemplateWithItsMnemonicsAndReportsCommands) 
         EXPECT_FALSE(items[i]->isCheckable());
     }
 
-    // From the keyboard: Alt+G opens the game menu, N picks its first item.
+    // From the keyboard: Alt+F opens the first menu, O picks its first item.
     const auto key = [](QWidget* to, int code, Qt::KeyboardModifiers modifiers, const char* text) {
         QKeyEvent press(QEvent::KeyPress, code, modifiers, QString::fromLatin1(text));
         QCoreApplication::sendEvent(to, &press);
     };
     Script([=] {
         ASSERT_EQ(QApplication::activeWindow(), Widget(hwnd));
-        key(Widget(hwnd), Qt::Key_G, Qt::AltModifier, "g");
+        key(Widget(hwnd), Qt::Key_F, Qt::AltModifier, "f");
     });
     Script([=] {
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_EQ(popup, bar->actions()[0]->menu());
-        key(popup, Qt::Key_N, Qt::NoModifier, "n");
+        key(popup, Qt::Key_O, Qt::NoModifier, "o");
     });
     // With the mouse: the action triggers.
     Script([=] { items[3]->trigger(); });
@@ -262,8 +262,11 @@ TEST_F(QtDialogs, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
     const QFontMetrics font(QApplication::font());
     EXPECT_EQ(m.fontAverageWidth, font.averageCharWidth());
     EXPECT_EQ(m.fontHeight, font.height());
-    if (QFile::exists(QStringLiteral("/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"))) {
-        EXPECT_EQ(QApplication::font().family(), QStringLiteral("VL Gothic"));
+    // The record's family, found through fontconfig, gives dialog units of 2 pixels each way.
+    if (QFontDatabase::families().contains(QString::fromUtf8(g_programIdentity.dialogFont))) {
+        EXPECT_EQ(QApplication::font().family(), QString::fromUtf8(g_programIdentity.dialogFont));
+        EXPECT_EQ(m.fontAverageWidth, 8);
+        EXPECT_EQ(m.fontHeight, 16);
     }
     const auto across = [&](int units) { return units * m.fontAverageWidth / 4; };
     const auto down = [&](int units) { return units * m.fontHeight / 8; };
