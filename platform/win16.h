@@ -372,8 +372,9 @@ std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...);
 constexpr UINT HELP_QUIT = 0x0002;
 constexpr UINT HELP_CONTENTS = 0x0003;
 // Ours: HELP_CONTENTS opens the stand-in help viewer on the HTML document named like the
-// help file ("pelmora.html" for "pelmora.hlp"), found beside the program or in the installed
-// data folder; the viewer reports a missing document itself. HELP_QUIT closes the viewer.
+// help file ("pelmora.html" for "pelmora.hlp"), found in the first of the program's data
+// folders (g_programIdentity) that holds it, over the window hwnd; a missing document is
+// reported in the viewer with the folders searched. HELP_QUIT closes the viewer.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
 // ---- Text --------------------------------------------------------------------------------
@@ -414,6 +415,20 @@ struct RESOURCE {
 // Supplied by the program (its resources part) or by a test: the resources of the module.
 extern const RESOURCE g_programResources[];
 extern const WORD g_programResourceCount;
+
+// Supplied by the program (its resources part) or by a test: the facts about the program that
+// the platform shows or looks up but does not know itself.
+struct PROGRAMIDENTITY {
+    const char* name;        // the program's name, as its command is called
+    const char* displayName; // its name as people read it (what the main window is called)
+    const char* helpTitle;   // the help viewer's title when the document gives none
+    // The folders that hold the program's data (the help document), searched in this order:
+    // each relative to the folder of the running program, or absolute. A null ends the list.
+    const char* const* dataFolders;
+    const char* desktopId;  // the desktop entry's name without ".desktop"
+    const char* dialogFont; // the font family that dialogs and menus are laid out for
+};
+extern const PROGRAMIDENTITY g_programIdentity;
 
 // Supplied by the program; the platform's main calls it with an instance handle, previous
 // instance 0, the command line and SW_SHOWNORMAL, and exits with its result.

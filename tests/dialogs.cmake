@@ -25,3 +25,12 @@ if(PELMORA_QT)
   # The script makes its own display, home and profile folder.
   set_tests_properties(dialogs_win_game_xvfb PROPERTIES TIMEOUT 180)
 endif()
+
+if(PELMORA_QT)
+  # What Qt's accessibility interface reads of the real program's fields and board.
+  pelmora_add_test(accessibility_test_qt SOURCES ${CMAKE_CURRENT_LIST_DIR}/accessibility_qt.cpp
+                   LIBS pelmora_platform_api pelmora_config_folder QT)
+  target_include_directories(accessibility_test_qt PRIVATE ${dialogs_test_includes}
+                             ${PROJECT_SOURCE_DIR}/platform/qt)
+  pelmora_link_game(accessibility_test_qt pelmora_testing_qt)
+endif()

@@ -50,9 +50,9 @@ void SetCloseEnabled(HWND dialog, bool enabled);
 
 void Beep();
 
-// The stand-in help viewer: `document` is the HTML file to show, or empty with `message`
-// saying why there is nothing to show.
-void ShowHelp(const std::string& document, const std::string& message);
+// The stand-in help viewer, over the window `owner` (0: over none): `document` is the HTML
+// file to show, or empty with `message` saying why there is nothing to show.
+void ShowHelp(HWND owner, const std::string& document, const std::string& message);
 void CloseHelp();
 
 // Blocks until at least one user action has been reported to the core. With an idle handler

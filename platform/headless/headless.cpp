@@ -35,7 +35,7 @@ void SetCloseEnabled(HWND, bool) {}
 
 void Beep() {}
 
-void ShowHelp(const std::string&, const std::string&) {}
+void ShowHelp(HWND, const std::string&, const std::string&) {}
 void CloseHelp() {}
 
 bool WaitForEvents() {

@@ -10,16 +10,16 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <unordered_map>
 
 namespace qtbackend {
 namespace {
 
-// The dialog font. VL Gothic's half-width glyphs are exactly half its full-width ones, and at
-// 16 pixels it measures 8 x 16 like the system font the dialog templates were laid out for,
-// so a dialog unit is 2 pixels each way and the texts fill their boxes as intended.
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+// The dialog font's size: with the program's font family it gives the dialog units the
+// templates were laid out for.
 constexpr int kFontPixels = 16;
 
 struct Application {
@@ -42,11 +42,21 @@ std::int16_t Clamp16(int v) {
                                                      std::numeric_limits<std::int16_t>::max()));
 }
 
+// The family comes from fontconfig by name. Without it Qt's default font stands in, which may
+// have no Japanese glyphs at all: the program says so once, on standard error.
 void SetDialogFont() {
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty()) return; // the default font stands in
-    QFont font(families.first());
+    const char* family = g_programIdentity.dialogFont;
+    if (!family || !*family) return;
+    const QString name = QString::fromUtf8(family);
+    if (!QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "%s: the font \"%s\" is not installed; texts may show as boxes\n",
+                         g_programIdentity.name ? g_programIdentity.name : "", family);
+        told = true;
+        return;
+    }
+    QFont font(name);
     font.setPixelSize(kFontPixels);
     QApplication::setFont(font);
 }
@@ -78,15 +88,17 @@ void EnsureReady() {
     Application& app = App();
     if (app.ready) return;
     app.ready = true;
+    const char* name = g_programIdentity.name ? g_programIdentity.name : "";
     if (!QApplication::instance()) {
         // No command line reaches Qt: the program reads none.
         static int argc = 1;
-        static char name[] = "pelmora";
-        static char* argv[] = {name, nullptr};
+        static std::string argv0 = name;
+        static char* argv[] = {argv0.data(), nullptr};
         new QApplication(argc, argv);
     }
-    QApplication::setApplicationName(QStringLiteral("pelmora"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("pelmora"));
+    QApplication::setApplicationName(QString::fromUtf8(name));
+    if (g_programIdentity.desktopId)
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(g_programIdentity.desktopId));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     SetDialogFont();
     MeasureMetrics();
@@ -222,8 +234,12 @@ void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y) {
 }
 
 void SetCaption(HWND hwnd, const std::string& utf8) {
-    if (QWidget* window = qtbackend::Lookup(hwnd))
-        window->setWindowTitle(QString::fromStdString(utf8));
+    QWidget* window = qtbackend::Lookup(hwnd);
+    if (!window) return;
+    const QString caption = QString::fromStdString(utf8);
+    window->setWindowTitle(caption);
+    if (auto* frame = dynamic_cast<qtbackend::Frame*>(window))
+        frame->client->setAccessibleDescription(caption);
 }
 
 void Beep() {

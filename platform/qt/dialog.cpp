@@ -16,6 +16,38 @@ namespace {
 
 constexpr DWORD kTypeMask = 0x000F; // the button or static type in a control's style
 
+bool IsText(const DLGITEMTEMPLATE& item) {
+    return item.kind == DialogControlClass::Static && (item.style & kTypeMask) != SS_ICON &&
+           item.text && *item.text;
+}
+
+// The label of an edit field: the text that stands nearest before it, on its line to its left
+// or above it and overlapping it across; of two equally near the earlier in the template.
+// Returns the label's template index, or -1.
+int LabelOf(const DLGTEMPLATE& tmpl, WORD edit) {
+    const DLGITEMTEMPLATE& e = tmpl.items[edit];
+    int best = -1;
+    int bestGap = 0;
+    for (WORD i = 0; i < tmpl.count; ++i) {
+        const DLGITEMTEMPLATE& t = tmpl.items[i];
+        if (!IsText(t)) continue;
+        const bool sameLine = t.y < e.y + e.cy && e.y < t.y + t.cy;
+        const bool acrossOverlap = t.x < e.x + e.cx && e.x < t.x + t.cx;
+        int gap;
+        if (sameLine && t.x + t.cx <= e.x)
+            gap = e.x - (t.x + t.cx);
+        else if (acrossOverlap && t.y + t.cy <= e.y)
+            gap = e.y - (t.y + t.cy);
+        else
+            continue;
+        if (best < 0 || gap < bestGap) {
+            best = i;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
@@ -87,6 +119,13 @@ DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
         control->setVisible(item.style & WS_VISIBLE);
         control->installEventFilter(this);
         controls.push_back(control);
+    }
+    // An edit field's accessible name is its label's text, through Qt's buddy relation, so a
+    // screen reader names the field as a sighted user reads it.
+    for (WORD i = 0; i < tmpl->count; ++i) {
+        if (tmpl->items[i].kind != DialogControlClass::Edit) continue;
+        const int label = LabelOf(*tmpl, i);
+        if (label >= 0) static_cast<QLabel*>(controls[label])->setBuddy(controls[i]);
     }
     ApplyWindowFlags();
     // Until the dialog manager focuses a control the dialog itself holds the focus, so that Qt

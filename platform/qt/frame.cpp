@@ -78,6 +78,10 @@ ClientArea::ClientArea(QWidget* frame, HWND hwnd) : QWidget(frame), hwnd(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
+    // What assistive technology says of the board: the program's name, and the caption (which
+    // holds what the window shows: the board's size and the moves) as the description.
+    if (g_programIdentity.displayName)
+        setAccessibleName(QString::fromUtf8(g_programIdentity.displayName));
 }
 
 void ClientArea::ReportSize() {

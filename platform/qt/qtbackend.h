@@ -19,8 +19,8 @@ class QMenuBar;
 
 namespace qtbackend {
 
-// Makes the QApplication when there is none (argc 1, argv {"pelmora"}), sets the dialog font
-// and measures the metrics. Safe to call any number of times.
+// Makes the QApplication when there is none (argc 1, argv {the program's name}), sets the
+// dialog font and measures the metrics. Safe to call any number of times.
 void EnsureReady();
 // Deletes every window still held and the application (the program's end).
 void Shutdown();

@@ -6,14 +6,14 @@
 namespace {
 
 const MENUITEMTEMPLATE kGameItems[] = {
-    {MF_STRING, 40001, "新規ゲーム(&N)", nullptr, 0},
+    {MF_STRING, 40001, "開く(&O)", nullptr, 0},
     {MF_SEPARATOR, 0, nullptr, nullptr, 0},
-    {MF_STRING, 40007, "メガトン級(99x99)", nullptr, 0},
-    {MF_STRING, 40008, "盤面の変更(&C)...", nullptr, 0},
+    {MF_STRING, 40007, "大(99x99)", nullptr, 0},
+    {MF_STRING, 40008, "設定(&S)...", nullptr, 0},
 };
-const MENUITEMTEMPLATE kHelpItems[] = {{MF_STRING, 40010, "バージョン情報(&A)...", nullptr, 0}};
-const MENUITEMTEMPLATE kBar[] = {{MF_POPUP, 0, "ゲーム(&G)", kGameItems, 4},
-                                 {MF_POPUP, 0, "ヘルプ(&H)", kHelpItems, 1}};
+const MENUITEMTEMPLATE kHelpItems[] = {{MF_STRING, 40010, "版について(&A)...", nullptr, 0}};
+const MENUITEMTEMPLATE kBar[] = {{MF_POPUP, 0, "ファイル(&F)", kGameItems, 4},
+                                 {MF_POPUP, 0, "情報(&I)", kHelpItems, 1}};
 const MENUTEMPLATE kMenu{kBar, 2};
 
 const std::array<BYTE, 32 * 32> kIconPixels = [] {
@@ -68,6 +68,11 @@ const RESOURCE g_programResources[] = {
     {ResourceType::Dialog, kSizeDialog, &kSize},
 };
 const WORD g_programResourceCount = 5;
+namespace {
+const char* const kDataFolders[] = {".", nullptr};
+} // namespace
+const PROGRAMIDENTITY g_programIdentity{"qt_backend_test", "Qt テスト",       "テストのヘルプ",
+                                        kDataFolders,      "qt_backend_test", "VL Gothic"};
 
 COLORREF PatternColour(int x, int y) {
     static const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 200, 0),
