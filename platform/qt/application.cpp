@@ -3,6 +3,7 @@
 // scripted steps.
 #include "qtbackend.h"
 
+#include "core/icon.h"
 #include "testing.h"
 
 #include <QApplication>
@@ -13,10 +14,13 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 namespace qtbackend {
 namespace {
@@ -191,15 +195,11 @@ QRect ToQRect(const RECT& r) {
 
 QImage IconImage(const ICONIMAGE& icon) {
     QImage image(icon.width, icon.height, QImage::Format_RGB32);
-    if (!icon.palette || !icon.pixels) {
-        image.fill(Qt::black);
-        return image;
-    }
+    const std::vector<std::uint32_t> pixels = core::IconPixels(icon, icon.width, icon.height);
     for (int y = 0; y < icon.height; ++y) {
-        for (int x = 0; x < icon.width; ++x) {
-            const COLORREF c = icon.palette[icon.pixels[y * icon.width + x] & 0x0F];
-            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
+        for (int x = 0; x < icon.width; ++x)
+            image.setPixel(x, y,
+                           0xFF000000u | pixels[static_cast<std::size_t>(y) * icon.width + x]);
     }
     return image;
 }
