@@ -58,9 +58,8 @@ void DropMenu(Native menu);
 // area is 640 x 400 at 96 dots per inch, scaled to the monitor's, shrunk to fit the work area
 // and centred in it.
 NativeRect DefaultFrameRect(std::uint32_t style, bool hasMenu);
-Native CreateFrame(const std::wstring& className, const std::wstring& caption,
-                   std::uint32_t style, int x, int y, int width, int height, Native parent,
-                   Native menu);
+Native CreateFrame(const std::wstring& className, const std::wstring& caption, std::uint32_t style,
+                   int x, int y, int width, int height, Native parent, Native menu);
 bool Show(Native hwnd, int cmdShow);
 bool Destroy(Native hwnd);
 bool Exists(Native hwnd);
@@ -91,8 +90,7 @@ bool Post(Native hwnd, unsigned message, std::uint16_t wParam, std::int32_t lPar
 void PostQuit(int code);
 // DefWindowProc for a 16-bit message: the real message itself when it is the one being
 // handled, else the 16-bit parameters widened.
-std::int32_t DefaultFrame(Native hwnd, unsigned message, std::uint16_t wParam,
-                          std::int32_t lParam);
+std::int32_t DefaultFrame(Native hwnd, unsigned message, std::uint16_t wParam, std::int32_t lParam);
 
 // Painting. BeginPaint's record is kept by the native side under the device context.
 Native BeginPainting(Native hwnd, NativeRect* update, bool* erase);

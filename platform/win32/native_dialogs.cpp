@@ -55,10 +55,9 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 int RunDialog(const std::uint16_t* binaryTemplate, Native owner, int run) {
     const int outer = g_pendingRun;
     g_pendingRun = run;
-    const INT_PTR result =
-        DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
-                                reinterpret_cast<const DLGTEMPLATE*>(binaryTemplate),
-                                static_cast<HWND>(owner), DialogProcedure, 0);
+    const INT_PTR result = DialogBoxIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(binaryTemplate),
+        static_cast<HWND>(owner), DialogProcedure, 0);
     g_pendingRun = outer;
     return static_cast<int>(result);
 }
@@ -96,7 +95,8 @@ bool OpenHelpDocument(Native owner, const std::string& documentName) {
             path += name;
         }
     }
-    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    const DWORD attributes =
+        path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         const auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(
             static_cast<HWND>(owner), L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
@@ -104,8 +104,9 @@ bool OpenHelpDocument(Native owner, const std::string& documentName) {
     }
     // The help viewer's own report, as the viewer on Linux gives it.
     const std::wstring shown = name.empty() ? std::wstring(L"(?)") : name;
-    const std::wstring message = L"ヘルプ文書 " + shown + L" が見つかりません。\nThe help document " +
-                                 shown + L" was not found.";
+    const std::wstring message = L"ヘルプ文書 " + shown +
+                                 L" が見つかりません。\nThe help document " + shown +
+                                 L" was not found.";
     MessageBoxW(static_cast<HWND>(owner), message.c_str(), L"ペルモラ", MB_OK | MB_ICONINFORMATION);
     return false;
 }

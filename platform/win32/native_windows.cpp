@@ -41,8 +41,8 @@ void Narrow(UINT message, WPARAM wParam, LPARAM lParam, std::uint16_t* wParam16,
     switch (message) {
     case WM_COMMAND:
         *wParam16 = LOWORD(wParam);
-        *lParam16 = static_cast<std::int32_t>(MAKELONG(
-            lParam ? WindowNumber(reinterpret_cast<Native>(lParam)) : 0, HIWORD(wParam)));
+        *lParam16 = static_cast<std::int32_t>(
+            MAKELONG(lParam ? WindowNumber(reinterpret_cast<Native>(lParam)) : 0, HIWORD(wParam)));
         return;
     case WM_INITDIALOG:
         *wParam16 = WindowNumber(reinterpret_cast<Native>(wParam));
@@ -117,7 +117,8 @@ std::wstring Wide(const char* text) {
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return std::string();
     const int length = static_cast<int>(text.size());
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
     if (n <= 0) return std::string();
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), n, nullptr, nullptr);
@@ -175,7 +176,8 @@ NativeRect DefaultFrameRect(std::uint32_t style, bool hasMenu) {
     const UINT dpi = GetDpiForSystem();
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    RECT frame{0, 0, MulDiv(640, static_cast<int>(dpi), 96), MulDiv(400, static_cast<int>(dpi), 96)};
+    RECT frame{0, 0, MulDiv(640, static_cast<int>(dpi), 96),
+               MulDiv(400, static_cast<int>(dpi), 96)};
     AdjustWindowRectExForDpi(&frame, style, hasMenu ? TRUE : FALSE, 0, dpi);
     int width = frame.right - frame.left;
     int height = frame.bottom - frame.top;
@@ -188,9 +190,8 @@ NativeRect DefaultFrameRect(std::uint32_t style, bool hasMenu) {
     return NativeRect{left, top, left + width, top + height};
 }
 
-Native CreateFrame(const std::wstring& className, const std::wstring& caption,
-                   std::uint32_t style, int x, int y, int width, int height, Native parent,
-                   Native menu) {
+Native CreateFrame(const std::wstring& className, const std::wstring& caption, std::uint32_t style,
+                   int x, int y, int width, int height, Native parent, Native menu) {
     return CreateWindowExW(0, className.c_str(), caption.c_str(), style, x, y, width, height,
                            static_cast<HWND>(parent), static_cast<HMENU>(menu),
                            GetModuleHandleW(nullptr), nullptr);

@@ -55,6 +55,5 @@ std::string DocumentName(const std::string& helpFile) {
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD /*data*/) {
     if (command == HELP_QUIT) return TRUE;
     if (command != HELP_CONTENTS) return FALSE;
-    return OpenHelpDocument(WindowOf(hwnd), DocumentName(helpFile ? helpFile : "")) ? TRUE
-                                                                                    : FALSE;
+    return OpenHelpDocument(WindowOf(hwnd), DocumentName(helpFile ? helpFile : "")) ? TRUE : FALSE;
 }

@@ -199,8 +199,7 @@ HWND GetParent(HWND hwnd) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, std::int16_t x, std::int16_t y, std::int16_t cx,
                   std::int16_t cy, UINT flags) {
     Native native = WindowOf(hwnd);
-    return native && SetPosition(native, WindowOf(insertAfter), x, y, cx, cy, flags) ? TRUE
-                                                                                      : FALSE;
+    return native && SetPosition(native, WindowOf(insertAfter), x, y, cx, cy, flags) ? TRUE : FALSE;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
@@ -230,7 +229,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 namespace {
 
 Message16 ToRecord(const MSG& msg) {
-    return Message16{msg.hwnd, static_cast<std::uint16_t>(msg.message),
+    return Message16{msg.hwnd,   static_cast<std::uint16_t>(msg.message),
                      msg.wParam, msg.lParam,
                      msg.time,   msg.pt.x,
                      msg.pt.y};
@@ -242,8 +241,9 @@ Message16 ToRecord(const MSG& msg) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     Message16 record{};
     const int result = Fetch(&record, WindowOf(hwnd), filterMin, filterMax);
-    if (msg) *msg = MSG{record.hwnd, record.message, record.wParam, record.lParam, record.time,
-                        POINT{record.x, record.y}};
+    if (msg)
+        *msg = MSG{record.hwnd,   record.message, record.wParam,
+                   record.lParam, record.time,    POINT{record.x, record.y}};
     return static_cast<BOOL>(result);
 }
 
