@@ -17,6 +17,17 @@ namespace {
 constexpr const wchar_t* kDialogFont = L"Yu Gothic UI";
 constexpr std::uint16_t kDialogPoints = 9;
 constexpr DWORD DS_SETFONT = 0x40;
+constexpr DWORD SS_NOPREFIX = 0x80;
+constexpr DWORD kStaticTypeMask = 0x1F;
+
+// A static text shows a text set at run time (a player's name) as it stands, as it does on
+// Linux: only a template text that has an ampersand of its own keeps the mnemonic reading.
+DWORD ItemStyle(const DLGITEMTEMPLATE& item) {
+    if (item.kind != DialogControlClass::Static || (item.style & kStaticTypeMask) == SS_ICON)
+        return item.style;
+    const bool mnemonic = item.text && std::strchr(item.text, '&');
+    return mnemonic ? item.style : item.style | SS_NOPREFIX;
+}
 
 // The procedures of the running DialogBox calls, innermost last.
 std::vector<DLGPROC>& Runs() {
@@ -64,7 +75,7 @@ std::vector<std::uint16_t> BinaryTemplate(const DLGTEMPLATE& tmpl) {
     for (WORD i = 0; i < tmpl.count; ++i) {
         const DLGITEMTEMPLATE& item = tmpl.items[i];
         w.Align();
-        w.Dword(item.style);
+        w.Dword(ItemStyle(item));
         w.Dword(0);
         w.Word(static_cast<std::uint16_t>(item.x));
         w.Word(static_cast<std::uint16_t>(item.y));
@@ -77,7 +88,7 @@ std::vector<std::uint16_t> BinaryTemplate(const DLGTEMPLATE& tmpl) {
         case DialogControlClass::Edit: w.Word(0x0081); break;
         case DialogControlClass::Static: w.Word(0x0082); break;
         }
-        if (item.kind == DialogControlClass::Static && (item.style & 0x1F) == SS_ICON) {
+        if (item.kind == DialogControlClass::Static && (item.style & kStaticTypeMask) == SS_ICON) {
             w.Word(0xFFFF);
             w.Word(item.icon);
         } else {

@@ -78,6 +78,19 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 # Where the Windows program keeps its profile: %APPDATA%\pelmora.ini inside the prefix. The
 # prefix is made on first use by wine-run.
 "$wine_run" --prefix "$WINE_PREFIX" cmd /c exit >/dev/null 2>&1 || true
+# Wine has neither Windows' Japanese interface font nor a fallback for its menu font: both are
+# pointed at VL Gothic, so that the dialogs and menus of a failed test's screenshots read.
+if [ ! -e "$WINE_PREFIX/.pelmora-fonts" ]; then
+  (
+    flock 9
+    "$wine_run" --prefix "$WINE_PREFIX" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+      /v 'Yu Gothic UI' /t REG_SZ /d 'VL Gothic' /f >/dev/null 2>&1 || true
+    "$wine_run" --prefix "$WINE_PREFIX" reg add \
+      'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+      /t REG_MULTI_SZ /d 'VL-Gothic-Regular.ttf,VL Gothic' /f >/dev/null 2>&1 || true
+    touch "$WINE_PREFIX/.pelmora-fonts"
+  ) 9>"$WINE_PREFIX.fonts.lock"
+fi
 windows_profile="$WINE_PREFIX/drive_c/users/$(id -un)/AppData/Roaming/pelmora.ini"
 mkdir -p "$(dirname "$windows_profile")"
 export XDG_CONFIG_HOME="$work/config"
