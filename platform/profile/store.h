@@ -24,7 +24,10 @@ using Edit = std::function<std::optional<std::string>(const std::string* old)>;
 // Runs the edit and stores its result as one step under an exclusive lock on the lock file
 // ".<name>.lock" beside the file, writing through a symbolic link to its target. Missing
 // folders are made with mode 0700; a new file gets mode 0600, a replaced one keeps its mode.
-// False, with the file as it was and no temporary file left, when the step cannot complete.
+// False, with the file as it was and no temporary file left, when the step cannot complete:
+// among others when another process holds the lock for longer than a second and a half, when
+// the name (or a link's target) is something other than a regular file, where nothing is
+// created at all, and when a link names a file in a folder that is not there.
 bool Replace(const std::string& path, const Edit& edit);
 
 } // namespace profilestore

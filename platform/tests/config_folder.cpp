@@ -1,21 +1,34 @@
-// The per-test profile folder and the byte-exact file helpers.
-#include "profile_fixture.h"
+// The per-test configuration folder and the byte-exact file helpers.
+#include "config_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-void ProfileFolder::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-profile-XXXXXX");
+void ConfigFolder::SetUp() {
+    if (const char* before = std::getenv("XDG_CONFIG_HOME")) before_ = before;
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-config-XXXXXX");
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     ASSERT_EQ(::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1), 0);
 }
 
-void ProfileFolder::TearDown() {
+void ConfigFolder::TearDown() {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+    if (before_)
+        ::setenv("XDG_CONFIG_HOME", before_->c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+void ConfigFolder::Store(const std::string& bytes) const {
+    WriteBytes(Ini(), bytes);
+}
+
+std::optional<std::string> ConfigFolder::Stored() const {
+    return ReadBytes(Ini());
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
