@@ -2,6 +2,8 @@
 // measured from it, the window registry, the bell, and the wait for events.
 #include "qtbackend.h"
 
+#include "core/icon.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -10,10 +12,13 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qtbackend {
 namespace {
@@ -196,15 +201,11 @@ QRect ToQRect(const RECT& r) {
 
 QImage IconImage(const ICONIMAGE& icon) {
     QImage image(icon.width, icon.height, QImage::Format_RGB32);
-    if (!icon.palette || !icon.pixels) {
-        image.fill(Qt::black);
-        return image;
-    }
+    const std::vector<std::uint32_t> pixels = core::IconPixels(icon, icon.width, icon.height);
     for (int y = 0; y < icon.height; ++y) {
-        for (int x = 0; x < icon.width; ++x) {
-            const COLORREF c = icon.palette[icon.pixels[y * icon.width + x] & 0x0F];
-            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
+        for (int x = 0; x < icon.width; ++x)
+            image.setPixel(x, y,
+                           0xFF000000u | pixels[static_cast<std::size_t>(y) * icon.width + x]);
     }
     return image;
 }
