@@ -30,11 +30,12 @@ function(pelmora_link_game target platform)
   target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${group}>")
 endfunction()
 
-# pelmora_add_test(<name> SOURCES ... LIBS ... [QT])
+# pelmora_add_test(<name> SOURCES ... LIBS ... [QT] [PROPERTIES ...])
 # Builds a GoogleTest program and registers its cases with CTest. QT runs them on Qt's
-# offscreen platform.
+# offscreen platform; PROPERTIES are further test properties for every case. Cross-built for
+# Windows, the cases are listed and run under Wine through the target's emulator.
 function(pelmora_add_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   # A list value does not survive gtest_discover_tests' PROPERTIES (only its first element
@@ -43,6 +44,7 @@ function(pelmora_add_test name)
   if(T_QT)
     list(APPEND props ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
+  list(APPEND props ${T_PROPERTIES})
   # The program's name as a prefix tells apart the same cases run on two backends.
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30
                        PROPERTIES ${props} TIMEOUT 300)

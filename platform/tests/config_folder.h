@@ -1,5 +1,5 @@
-// A configuration folder of its own for each test: XDG_CONFIG_HOME points at a new temporary
-// folder, so "pelmora.ini" resolves inside it; afterwards the folder is removed and the
+// A configuration folder of its own for each test: XDG_CONFIG_HOME (on Windows APPDATA) points
+// at a new temporary folder, so "pelmora.ini" resolves inside it; afterwards the folder is removed and the
 // variable is as it was. Profile, platform and program tests all use this one fixture.
 #pragma once
 
@@ -22,7 +22,7 @@ protected:
 
 private:
     std::string folder_;
-    std::optional<std::string> before_; // XDG_CONFIG_HOME as the test found it
+    std::optional<std::string> before_; // the variable as the test found it
 };
 
 // Whole-file helpers that keep every byte, NULs included.

@@ -14,8 +14,8 @@
 namespace profilestore {
 namespace {
 
-// How long a write waits for another program's lock, and for a file that another program
-// holds open against replacement, before it fails and leaves the file as it was.
+// How long a write waits for another program's lock, and then for readers that block the
+// replacement, before it fails and leaves the file as it was.
 constexpr ULONGLONG kWaitMs = 1500;
 constexpr DWORD kRetryMs = 10;
 
@@ -261,10 +261,34 @@ HANDLE CreateTemp(const std::wstring& dir, const std::wstring& prefix, DWORD att
     return INVALID_HANDLE_VALUE;
 }
 
-// The rename that replaces the file in one step. Another program that has the file open
-// without sharing deletion (an editor, a virus scanner) holds it only for a moment.
-bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target, ULONGLONG deadline) {
+// The rename with POSIX semantics (Windows 10 on NTFS): it replaces the file even while others
+// read it, since readers share deletion. Other systems and volumes refuse the request.
+// FileRenameInfoEx is named by its number, the toolchain declaring it only for later targets.
+bool RenameSharingReaders(const std::wstring& temp, const std::wstring& target) {
+    constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+    Handle h(::CreateFileW(temp.c_str(), DELETE | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.ok()) return false;
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::string buffer(sizeof(FILE_RENAME_INFO) + nameBytes, '\0');
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->Flags = kReplaceIfExists | kPosixSemantics;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, target.data(), nameBytes);
+    return ::SetFileInformationByHandle(h.get(), kFileRenameInfoEx, info,
+                                        static_cast<DWORD>(buffer.size()));
+}
+
+// The rename that replaces the file in one step. Where readers block it (the classic rename,
+// or another program that has the file open without sharing deletion, such as an editor or a
+// scanner), they hold the file only for a moment, so the rename is tried again for a while.
+bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target) {
+    const ULONGLONG deadline = ::GetTickCount64() + kWaitMs;
     for (;;) {
+        if (RenameSharingReaders(temp, target)) return true;
         if (::MoveFileExW(temp.c_str(), target.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return true;
@@ -274,13 +298,8 @@ bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target, ULONGLO
             error != ERROR_LOCK_VIOLATION) {
             return false;
         }
-        // A read-only file is not replaced, however long we wait.
-        DWORD attributes = ::GetFileAttributesW(target.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-            return false;
-        }
         if (::GetTickCount64() >= deadline) return false;
-        ::Sleep(kRetryMs);
+        ::Sleep(1);
     }
 }
 
@@ -366,7 +385,7 @@ bool Replace(const std::string& path, const Edit& edit) {
     if (!out.ok()) return false;
     bool ok = WriteAll(out.get(), *next) && ::FlushFileBuffers(out.get());
     out.reset();
-    ok = ok && MoveIntoPlace(temp, *target, deadline);
+    ok = ok && MoveIntoPlace(temp, *target);
     if (!ok) {
         ::DeleteFileW(temp.c_str());
         return false;
