@@ -48,15 +48,16 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/shots"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec {display_fd}>&-
 wait_for "Xvfb to report its display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 wait_for "the X server on $DISPLAY" xdpyinfo >/dev/null 2>&1
 
-# Without an X window manager weston's output window covers the X screen from its corner, so
-# X coordinates are output coordinates.
+# Without an X window manager weston's output window sits in the X screen's corner, so X
+# coordinates there are output coordinates. The X screen is larger: weston takes the pointer
+# only when it enters its window, so the pointer starts outside.
 # No panel: nothing on the desktop that a stray click could start.
 printf '[shell]\npanel-position=none\nlocking=false\n' >"$work/weston.ini"
 socket="pelmora-$$"
@@ -66,6 +67,7 @@ pids+=($!)
 wait_for "weston's socket" test -S "$XDG_RUNTIME_DIR/$socket"
 output_window() { xwininfo -root -children 2>/dev/null | grep -q "Weston Compositor"; }
 wait_for "weston's output window" output_window
+xdotool mousemove 1200 1000
 
 clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1)
 profile="$XDG_CONFIG_HOME/pelmora.ini"
@@ -139,28 +141,32 @@ echo "$me: after the move: $seen"
 
 cell_x() { echo $((left + (width - 3 * cell + 1) / 2 + $1 * cell + cell / 2)); }
 cell_y=$((top + (height - cell + 1) / 2 + cell / 2))
+# What happens inside the program is not visible from here until the profile changes or the
+# program ends, so each key waits long enough for the window it is meant for to come up.
+settle() { sleep 1.5; }
 xdotool mousemove "$(cell_x 0)" "$cell_y" click 1
 sleep 0.3
 xdotool mousemove "$(cell_x 1)" "$cell_y" click 1
-sleep 1
+settle
 xdotool type --delay 100 Wayland
 xdotool key Return
-sleep 1
+recorded() { grep -qx 'Name0=Wayland' "$profile"; }
+wait_for "the name typed into the record dialog to reach the profile" recorded
+settle
 xdotool key Escape
-sleep 0.5
+settle
 xdotool key alt+h
-sleep 0.4
-xdotool key a
-sleep 1
-xdotool key Escape
 sleep 0.5
+xdotool key a
+settle
+xdotool key Escape
+settle
 xdotool key alt+g
-sleep 0.4
+sleep 0.5
 xdotool key x
 ended() { ! kill -0 "$pelmora" 2>/dev/null; }
 wait_for "the program to end after Game -> Exit" ended
 status=0
 wait "$pelmora" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-grep -qx 'Name0=Wayland' "$profile" || fail "the record is not in the profile: $(cat "$profile")"
 echo "$me: won, recorded, About opened and closed, ended by Game -> Exit with status 0"
