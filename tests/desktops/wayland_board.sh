@@ -48,7 +48,9 @@ done
 export WAYLAND_DISPLAY=$socket
 
 # The game seeds its board from the clock: both the program and the reference see this one.
-clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1)
+# A sanitized build would refuse a library preloaded ahead of its runtime.
+clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 printf '[Pelmora]\nWidth=9\nHeight=9\n' >"$XDG_CONFIG_HOME/pelmora.ini"
 # Qt chooses its Wayland platform by itself from WAYLAND_DISPLAY, as on a player's desktop.
 "${clock[@]}" "$program" >"$work/pelmora.log" 2>&1 &

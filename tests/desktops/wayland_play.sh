@@ -69,7 +69,9 @@ output_window() { xwininfo -root -children 2>/dev/null | grep -q "Weston Composi
 wait_for "weston's output window" output_window
 xdotool mousemove 1200 1000
 
-clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1)
+# A sanitized build would refuse a library preloaded ahead of its runtime.
+clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 profile="$XDG_CONFIG_HOME/pelmora.ini"
 printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$profile"
 # Only Wayland reaches the program: no DISPLAY, so Qt cannot fall back to X11.
