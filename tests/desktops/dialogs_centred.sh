@@ -27,14 +27,16 @@ fail() {
   done
   exit 1
 }
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most 30 seconds (the suite
+# runs many tests side by side).
 wait_for() {
-  local what=$1
+  local what=$1 end=$((SECONDS + 30))
   shift
-  for _ in $(seq 100); do
+  while ((SECONDS < end)); do
     if "$@"; then return 0; fi
     sleep 0.1
   done
-  fail "waited 10 s for $what"
+  fail "waited 30 s for $what"
 }
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -107,8 +109,8 @@ dialog=
 check() {
   wait_for "$2: the dialog \"$1\"" window_named "$1"
   dialog=$found
-  local tries
-  for tries in $(seq 50); do
+  local end=$((SECONDS + 10))
+  while ((SECONDS < end)); do
     centred "$dialog" && { echo "$me: $2 centred: $seen"; return 0; }
     sleep 0.1
   done
@@ -156,7 +158,11 @@ for kind in about change score record; do
   QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
   pelmora=$!
   pids+=("$pelmora")
-  wait_for "the main window" window_named 'ペルモラ - (3x1) 0手'
+  started() {
+    kill -0 "$pelmora" 2>/dev/null || fail "the program ended at start: $(cat "$work/pelmora.log")"
+    window_named 'ペルモラ - (3x1) 0手'
+  }
+  wait_for "the main window" started
   main=$found
   sleep 0.3
   caption_var=caption_$kind

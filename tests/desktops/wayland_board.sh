@@ -40,11 +40,11 @@ socket="pelmora-$$"
 weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 --socket="$socket" \
   --shell=desktop-shell.so --width=1024 --height=768 >"$work/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
   sleep 0.1
 done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket within 10 s"
+[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket within 30 s"
 export WAYLAND_DISPLAY=$socket
 
 # The game seeds its board from the clock: both the program and the reference see this one.
@@ -73,7 +73,8 @@ shoot() {
 # The board is read back once the program has drawn; until then the reference reports what
 # it did not find.
 last=
-for _ in $(seq 60); do
+end=$((SECONDS + 30))
+while ((SECONDS < end)); do
   kill -0 "$pelmora" 2>/dev/null || fail "the program ended: $(cat "$work/pelmora.log")"
   if shoot; then
     if last=$(cd "$work" && "${clock[@]}" "$reference" "$shot" 2>&1); then
@@ -84,5 +85,5 @@ for _ in $(seq 60); do
   sleep 0.25
 done
 [ -n "$shot" ] && cp "$shot" "${TMPDIR:-/tmp}/wayland_board.ppm"
-fail "the board was not read back from the screen within 15 s: ${last:-no screenshot}" \
+fail "the board was not read back from the screen within 30 s: ${last:-no screenshot}" \
   "(last screenshot kept in ${TMPDIR:-/tmp}/wayland_board.ppm)"

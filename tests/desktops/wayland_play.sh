@@ -28,14 +28,16 @@ fail() {
   done
   exit 1
 }
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most 30 seconds (the suite
+# runs many tests side by side).
 wait_for() {
-  local what=$1
+  local what=$1 end=$((SECONDS + 30))
   shift
-  for _ in $(seq 100); do
+  while ((SECONDS < end)); do
     if "$@"; then return 0; fi
     sleep 0.1
   done
-  fail "waited 10 s for $what"
+  fail "waited 30 s for $what"
 }
 for tool in Xvfb xdotool weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -103,7 +105,8 @@ read_board() {
   top=${BASH_REMATCH[4]} cell=${BASH_REMATCH[5]}
 }
 board_read() {
-  for _ in $(seq 40); do
+  local end=$((SECONDS + 30))
+  while ((SECONDS < end)); do
     read_board && return 0
     sleep 0.25
   done
