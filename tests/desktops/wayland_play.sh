@@ -4,8 +4,8 @@
 # through the compositor. On a 3 x 1 board seeded by a fixed clock: the window is dragged by
 # its title bar and the board read back after the move (board_reference), two presses win the
 # game, the record dialog takes a name from the keyboard, the list closes with Esc, the About
-# dialog opens and closes by mnemonics, and Game -> Exit by mnemonics ends the program with
-# status 0 and the name in the profile.
+# and board-size dialogs open and close by mnemonics and Esc, and Game -> Exit by mnemonics
+# ends the program with status 0 and the name in the profile.
 # Usage: wayland_play.sh PATH-TO-PELMORA PATH-TO-BOARD_REFERENCE
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -168,10 +168,16 @@ xdotool key Escape
 settle
 xdotool key alt+g
 sleep 0.5
+xdotool key c
+settle
+xdotool key Escape
+settle
+xdotool key alt+g
+sleep 0.5
 xdotool key x
 ended() { ! kill -0 "$pelmora" 2>/dev/null; }
 wait_for "the program to end after Game -> Exit" ended
 status=0
 wait "$pelmora" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "$me: won, recorded, About opened and closed, ended by Game -> Exit with status 0"
+echo "$me: won, recorded, About and board size opened and closed, ended by Game -> Exit with status 0"
