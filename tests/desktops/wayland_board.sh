@@ -28,8 +28,10 @@ trap cleanup EXIT
 for tool in weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
+[ -x "$program" ] || fail "no program at $program"
 [ -x "$reference" ] || fail "no board_reference at $reference"
+program=$(realpath "$program") reference=$(realpath "$reference")
+[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
 
 # Nothing of the caller's desktop reaches the program or the compositor.
 unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM

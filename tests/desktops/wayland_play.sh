@@ -42,6 +42,9 @@ wait_for() {
 for tool in Xvfb xdotool weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
+[ -x "$program" ] || fail "no program at $program"
+[ -x "$reference" ] || fail "no board_reference at $reference"
+program=$(realpath "$program") reference=$(realpath "$reference")
 [ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
 
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
@@ -50,7 +53,9 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/shots"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Also on the abstract socket, which clients try first: a server's socket file can be taken
+# away by another X server started beside it, its abstract name cannot.
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -listen local >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec {display_fd}>&-
 wait_for "Xvfb to report its display" test -s "$work/display"
