@@ -27,4 +27,9 @@ if(PELMORA_QT)
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops/wayland_board.sh $<TARGET_FILE:pelmora>
                    $<TARGET_FILE:board_reference>)
   set_tests_properties(desktop_wayland_board PROPERTIES TIMEOUT 120)
+  # Real input on Wayland: weston's output is a window in Xvfb that xdotool drives.
+  add_test(NAME desktop_wayland_play
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops/wayland_play.sh $<TARGET_FILE:pelmora>
+                   $<TARGET_FILE:board_reference>)
+  set_tests_properties(desktop_wayland_play PROPERTIES TIMEOUT 120)
 endif()

@@ -122,6 +122,7 @@ void Shutdown() {
     DeleteRetired();
     delete QApplication::instance();
     app.ready = false;
+    app.dialogFrameKnown = false;
 }
 
 Report::Report() {

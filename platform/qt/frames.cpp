@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,32 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// The atoms in use; an atom's number is the server's for as long as it runs.
+struct Atoms {
+    xcb_atom_t extents, request, supported;
+};
+const Atoms& KnownAtoms(xcb_connection_t* c) {
+    static xcb_connection_t* interned = nullptr;
+    static Atoms atoms{};
+    if (interned != c) {
+        atoms = Atoms{Atom(c, "_NET_FRAME_EXTENTS"), Atom(c, "_NET_REQUEST_FRAME_EXTENTS"),
+                      Atom(c, "_NET_SUPPORTED")};
+        interned = c;
+    }
+    return atoms;
+}
+
+// Whether the window manager says it answers requests for frame extents: one that does not
+// would only make the program wait.
+bool AnswersRequests(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
+    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!property || property->format != 32) return false;
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+    const int count = xcb_get_property_value_length(property.get()) / 4;
+    return std::find(values, values + count, atoms.request) != values + count;
+}
+
 xcb_window_t Root(xcb_connection_t* c, xcb_window_t window) {
     const Reply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
@@ -62,12 +89,13 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* c, xcb_window_t window, x
                     static_cast<int>(v[3]));
 }
 
-void RequestExtents(xcb_connection_t* c, xcb_window_t root, xcb_window_t window) {
+void RequestExtents(xcb_connection_t* c, xcb_window_t root, xcb_window_t window,
+                    const Atoms& atoms) {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = window;
-    request.type = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = atoms.request;
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
@@ -83,12 +111,13 @@ std::optional<QMargins> X11Frame(QWidget& window, bool ask) {
     const xcb_window_t root = Root(c, id);
     if (root == XCB_WINDOW_NONE) return std::nullopt;
     if (!WindowManagerRuns(c, root)) return QMargins();
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    std::optional<QMargins> known = FrameExtents(c, id, extents);
-    if (known || !ask) return known;
-    RequestExtents(c, root, id);
+    const Atoms& atoms = KnownAtoms(c);
+    std::optional<QMargins> known = FrameExtents(c, id, atoms.extents);
+    if (known || !ask || !AnswersRequests(c, root, atoms)) return known;
+    RequestExtents(c, root, id, atoms);
     const auto until = std::chrono::steady_clock::now() + kExtentsWait;
-    while (!(known = FrameExtents(c, id, extents)) && std::chrono::steady_clock::now() < until)
+    while (!(known = FrameExtents(c, id, atoms.extents)) &&
+           std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(kExtentsPoll);
     return known;
 }

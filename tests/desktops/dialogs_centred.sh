@@ -11,6 +11,7 @@ program=${1:?usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none}
 wm=${2:?usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none}
 me="dialogs_centred ($wm)"
 [ -x "$program" ] || { echo "$me: no program at $program" >&2; exit 1; }
+program=$(realpath "$program")
 
 work=$(mktemp -d)
 pids=()
@@ -27,14 +28,16 @@ fail() {
   done
   exit 1
 }
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most 30 seconds (the suite
+# runs many tests side by side).
 wait_for() {
-  local what=$1
+  local what=$1 end=$((SECONDS + 30))
   shift
-  for _ in $(seq 100); do
+  while ((SECONDS < end)); do
     if "$@"; then return 0; fi
     sleep 0.1
   done
-  fail "waited 10 s for $what"
+  fail "waited 30 s for $what"
 }
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -42,7 +45,9 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Also on the abstract socket, which clients try first: a server's socket file can be taken
+# away by another X server started beside it, its abstract name cannot.
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec {display_fd}>&-
 wait_for "Xvfb to report its display" test -s "$work/display"
@@ -107,8 +112,8 @@ dialog=
 check() {
   wait_for "$2: the dialog \"$1\"" window_named "$1"
   dialog=$found
-  local tries
-  for tries in $(seq 50); do
+  local end=$((SECONDS + 10))
+  while ((SECONDS < end)); do
     centred "$dialog" && { echo "$me: $2 centred: $seen"; return 0; }
     sleep 0.1
   done
@@ -153,10 +158,19 @@ caption_record=記録更新
 main=
 for kind in about change score record; do
   printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$XDG_CONFIG_HOME/pelmora.ini"
-  QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
-  pelmora=$!
-  pids+=("$pelmora")
-  wait_for "the main window" window_named 'ペルモラ - (3x1) 0手'
+  # With X servers starting side by side a client has been seen to miss its display for a
+  # moment; a program that ended at start while the server answers is started once more.
+  for attempt in 1 2; do
+    QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
+    pelmora=$!
+    pids+=("$pelmora")
+    started() { ! kill -0 "$pelmora" 2>/dev/null || window_named 'ペルモラ - (3x1) 0手'; }
+    wait_for "the main window" started
+    kill -0 "$pelmora" 2>/dev/null && break
+    [ "$attempt" -eq 1 ] && xdpyinfo >/dev/null 2>&1 ||
+      fail "the program ended at start: $(cat "$work/pelmora.log")"
+    echo "$me: the program ended at start ($(head -n 1 "$work/pelmora.log")); once more" >&2
+  done
   main=$found
   sleep 0.3
   caption_var=caption_$kind

@@ -8,6 +8,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 program=${1:?usage: no_display.sh PATH-TO-PELMORA}
 [ -x "$program" ] || { echo "no_display: no program at $program" >&2; exit 1; }
+program=$(realpath "$program")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,11 +18,12 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A display number with neither a lock nor a socket: no server runs there, and this test
-# never starts one.
+# A display number with neither a lock nor a socket, in the file system or the abstract
+# namespace: no server runs there, and this test never starts one.
 free=
 for n in $(seq 700 799); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] &&
+    ! grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; then
     free=$n
     break
   fi

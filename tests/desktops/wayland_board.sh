@@ -28,8 +28,10 @@ trap cleanup EXIT
 for tool in weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
-[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
+[ -x "$program" ] || fail "no program at $program"
 [ -x "$reference" ] || fail "no board_reference at $reference"
+program=$(realpath "$program") reference=$(realpath "$reference")
+[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
 
 # Nothing of the caller's desktop reaches the program or the compositor.
 unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
@@ -40,15 +42,17 @@ socket="pelmora-$$"
 weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 --socket="$socket" \
   --shell=desktop-shell.so --width=1024 --height=768 >"$work/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
   sleep 0.1
 done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket within 10 s"
+[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket within 30 s"
 export WAYLAND_DISPLAY=$socket
 
 # The game seeds its board from the clock: both the program and the reference see this one.
-clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1)
+# A sanitized build would refuse a library preloaded ahead of its runtime.
+clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 printf '[Pelmora]\nWidth=9\nHeight=9\n' >"$XDG_CONFIG_HOME/pelmora.ini"
 # Qt chooses its Wayland platform by itself from WAYLAND_DISPLAY, as on a player's desktop.
 "${clock[@]}" "$program" >"$work/pelmora.log" 2>&1 &
@@ -71,7 +75,8 @@ shoot() {
 # The board is read back once the program has drawn; until then the reference reports what
 # it did not find.
 last=
-for _ in $(seq 60); do
+end=$((SECONDS + 30))
+while ((SECONDS < end)); do
   kill -0 "$pelmora" 2>/dev/null || fail "the program ended: $(cat "$work/pelmora.log")"
   if shoot; then
     if last=$(cd "$work" && "${clock[@]}" "$reference" "$shot" 2>&1); then
@@ -82,5 +87,5 @@ for _ in $(seq 60); do
   sleep 0.25
 done
 [ -n "$shot" ] && cp "$shot" "${TMPDIR:-/tmp}/wayland_board.ppm"
-fail "the board was not read back from the screen within 15 s: ${last:-no screenshot}" \
+fail "the board was not read back from the screen within 30 s: ${last:-no screenshot}" \
   "(last screenshot kept in ${TMPDIR:-/tmp}/wayland_board.ppm)"
