@@ -51,7 +51,8 @@ for ((i = 0; i < limit * 10; i++)); do
   sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb gave no display within ${limit}s"
-export DISPLAY=":$(head -n 1 "$work/display")"
+display=$(head -n 1 "$work/display")
+export DISPLAY=":$display"
 
 if [ -n "$wm" ]; then
   # The window manager is ready once it names its check window on the root window.
@@ -104,7 +105,9 @@ window=$(find_window '^ペルモラ - \(3x1\) 0手$') || true
 geometry=$(xdotool getwindowgeometry --shell "$window")
 width=$(sed -n 's/^WIDTH=\([0-9]*\)$/\1/p' <<<"$geometry")
 height=$(sed -n 's/^HEIGHT=\([0-9]*\)$/\1/p' <<<"$geometry")
-[ -n "$width" ] && [ -n "$height" ] || fail "no geometry for window $window: $geometry"
+if [ -z "$width" ] || [ -z "$height" ]; then
+  fail "no geometry for window $window: $geometry"
+fi
 client_height=$((height - 30))
 cell=$(((width - 2) / 3))
 [ $((client_height - 2)) -lt "$cell" ] && cell=$((client_height - 2))
@@ -120,7 +123,7 @@ moved=$(find_window '^ペルモラ - \(3x1\) 1手$') || true
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended (log: $(cat "$work/game.log"))"
 cmp -s "$work/before.ini" "$config/pelmora.ini" ||
   fail "the profile changed while another process held its lock: $(od -c "$config/pelmora.ini")"
-leftovers=$(cd "$config" && ls -A | grep -v -x -e pelmora.ini -e .pelmora.ini.lock || true)
+leftovers=$(find "$config" -mindepth 1 ! -name pelmora.ini ! -name .pelmora.ini.lock -printf '%f ')
 [ -z "$leftovers" ] || fail "files left beside the profile: $leftovers"
 echo "locked_profile: window $window appeared${wm:+ under $wm} and played with the lock held;" \
   "the file is unchanged"
