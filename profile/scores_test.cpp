@@ -1,16 +1,17 @@
 // The high-score tables in the file: the record test at rank 10, insertion with ties and
 // shifts, reading up to the first empty rank, clearing, and names kept to 255 bytes.
 #include "board.h"
-#include "profile_folder.h"
+#include "config_folder.h"
 #include "scores.h"
 #include "settings.h"
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using HighScores = ProfileFolder;
+using HighScores = ConfigFolder;
 using Table = std::vector<std::pair<int, std::string>>;
 
 Table Read(std::int16_t width, std::int16_t height) {
@@ -155,7 +156,7 @@ TEST_F(HighScores, Names) {
     EXPECT_EQ(Read(6, 6), (Table{{20, kept}, {25, ""}}));
     EXPECT_EQ(Stored(), "[6x6]\nTime0=20\nName0=" + kept + "\nTime1=25\nName1=\n");
 
-    // A name from an older file that is not UTF-8 is handed over and moved unchanged.
+    // A name stored in code page 932, not UTF-8, is handed over and moved unchanged.
     const std::string sjis = "\x83\x79\x83\x8B\x83\x82\x83\x89";
     Store("[6x6]\nTime0=40\nName0=" + sjis + "\n");
     EXPECT_EQ(Read(6, 6), (Table{{40, sjis}}));

@@ -1,7 +1,7 @@
 // The INI rules of the private-profile functions as one table: file bytes and a call, and
 // what the call gives or the exact bytes of the file afterwards. Then the same rules on
 // files that are huge, binary or have very long lines.
-#include "profile_fixture.h"
+#include "config_folder.h"
 #include "win16.h"
 
 #include <cctype>
@@ -16,7 +16,7 @@ using namespace std::string_literals;
 
 namespace {
 
-using ProfileText = ProfileFolder;
+using ProfileText = ConfigFolder;
 
 enum class Op { ReadString, ReadInt, Write, RemoveSection, RemoveKey };
 
@@ -172,7 +172,7 @@ const Case kCases[] = {
     {"removing a missing key", "[S]\na=1\n", Op::RemoveKey, "S", "b", nullptr, "[S]\na=1\n"},
 };
 
-class ProfileRules : public ProfileFolder, public ::testing::WithParamInterface<Case> {};
+class ProfileRules : public ConfigFolder, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ProfileRules, Case) {
     const Case& c = GetParam();

@@ -1,6 +1,6 @@
 // Where the profile file lives and how it is written: folders and permissions, symbolic
 // links, writes that cannot complete, several processes at once, and writers killed mid-way.
-#include "profile_fixture.h"
+#include "config_folder.h"
 #include "win16.h"
 
 #include <atomic>
@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using ProfileStore = ProfileFolder;
+using ProfileStore = ConfigFolder;
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
