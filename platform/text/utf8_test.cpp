@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace std::string_literals;
@@ -65,6 +66,15 @@ const Form kForms[] = {
 
 TEST(Utf8, WellFormed) {
     for (const Form& f : kForms) EXPECT_EQ(utf8::IsValid(f.bytes), f.utf8) << f.what;
+    // A character cut short by the end of the text, though its next bytes follow in memory.
+    for (const Form& f : kForms) {
+        if (!f.utf8) continue;
+        const std::string_view whole = f.bytes;
+        for (std::size_t n = 1; n < whole.size(); ++n) {
+            if ((static_cast<unsigned char>(whole[n]) & 0xC0) != 0x80) continue;
+            EXPECT_FALSE(utf8::IsValid(whole.substr(0, n))) << f.what << " cut to " << n;
+        }
+    }
 }
 
 // Every cut through a UTF-8 text keeps the longest run of whole characters; a text that is not

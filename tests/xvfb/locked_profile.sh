@@ -3,13 +3,19 @@
 # as a copy stopped in the middle of a write would: the window must appear with the stored
 # board, a move must still count, and the start-up writes, which fail after their bounded wait,
 # must leave the file byte for byte as it was. Every wait is bounded; a failure says what did
-# not happen. Usage: locked_profile.sh PATH-TO-PELMORA
+# not happen. With --wm the X server runs openbox, as a player's desktop runs a window
+# manager. Usage: locked_profile.sh [--wm] PATH-TO-PELMORA
 set -euo pipefail
 # The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
 # title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
 export LC_ALL=C.UTF-8
 
-program=${1:?usage: locked_profile.sh PATH-TO-PELMORA}
+wm=
+if [ "${1:-}" = --wm ]; then
+  wm=openbox
+  shift
+fi
+program=${1:?usage: locked_profile.sh [--wm] PATH-TO-PELMORA}
 limit=20 # seconds for each wait
 
 fail() {
@@ -17,18 +23,20 @@ fail() {
   exit 1
 }
 [ -x "$program" ] || fail "no program at $program"
-for tool in Xvfb xdotool timeout flock; do
+for tool in Xvfb xdotool xprop timeout flock $wm; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 game_pid=
 holder_pid=
 cleanup() {
   set +e
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   [ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null && wait "$holder_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -43,7 +51,21 @@ for ((i = 0; i < limit * 10; i++)); do
   sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb gave no display within ${limit}s"
-export DISPLAY=":$(head -n 1 "$work/display")"
+display=$(head -n 1 "$work/display")
+export DISPLAY=":$display"
+
+if [ -n "$wm" ]; then
+  # The window manager is ready once it names its check window on the root window.
+  "$wm" >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for ((i = 0; i < limit * 10; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm_pid" 2>/dev/null || fail "$wm ended: $(cat "$work/wm.log")"
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    fail "$wm did not start within ${limit}s"
+fi
 
 # A 3 x 1 board stored in a form that every start rewrites ("03" is written back as "3"), so
 # a write that got through would show in the file's bytes.
@@ -77,12 +99,15 @@ window=$(find_window '^ペルモラ - \(3x1\) 0手$') || true
 [ -n "$window" ] || fail "no window captioned 'ペルモラ - (3x1) 0手' within ${limit}s while" \
   "the lock was held (program log: $(cat "$work/game.log"))"
 
-# Play goes on: one press on each of the first two cells counts a move. Without a window
-# manager the menu bar is on top and the client below it, about 30 pixels less high.
+# Play goes on: one press on each of the first two cells counts a move. The program's window
+# (without the window manager's frame) has the menu bar on top and the client below it, about
+# 30 pixels less high.
 geometry=$(xdotool getwindowgeometry --shell "$window")
 width=$(sed -n 's/^WIDTH=\([0-9]*\)$/\1/p' <<<"$geometry")
 height=$(sed -n 's/^HEIGHT=\([0-9]*\)$/\1/p' <<<"$geometry")
-[ -n "$width" ] && [ -n "$height" ] || fail "no geometry for window $window: $geometry"
+if [ -z "$width" ] || [ -z "$height" ]; then
+  fail "no geometry for window $window: $geometry"
+fi
 client_height=$((height - 30))
 cell=$(((width - 2) / 3))
 [ $((client_height - 2)) -lt "$cell" ] && cell=$((client_height - 2))
@@ -98,6 +123,7 @@ moved=$(find_window '^ペルモラ - \(3x1\) 1手$') || true
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended (log: $(cat "$work/game.log"))"
 cmp -s "$work/before.ini" "$config/pelmora.ini" ||
   fail "the profile changed while another process held its lock: $(od -c "$config/pelmora.ini")"
-leftovers=$(cd "$config" && ls -A | grep -v -x -e pelmora.ini -e .pelmora.ini.lock || true)
+leftovers=$(find "$config" -mindepth 1 ! -name pelmora.ini ! -name .pelmora.ini.lock -printf '%f ')
 [ -z "$leftovers" ] || fail "files left beside the profile: $leftovers"
-echo "locked_profile: window $window appeared and played with the lock held; the file is unchanged"
+echo "locked_profile: window $window appeared${wm:+ under $wm} and played with the lock held;" \
+  "the file is unchanged"
