@@ -86,6 +86,12 @@ void ButtonClicked(HWND dialog, int index);
 // VK_RETURN, VK_ESCAPE or VK_TAB (shift: backwards) in a dialog.
 void DialogKey(HWND dialog, WPARAM key, bool shift);
 
+// Whether the frame's WM_PAINT is the message GetMessage would return next, while it waits
+// for the backend; PaintNext then delivers it at once. A backend about to show the surface
+// of such a frame paints it first, so that a size change reaches the screen once, finished.
+bool PaintIsNext(HWND hwnd);
+void PaintNext(HWND hwnd);
+
 // The client surface: width * height pixels, 0x00RRGGBB, rows from the top.
 struct SurfaceView {
     const std::uint32_t* pixels;

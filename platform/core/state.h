@@ -112,6 +112,7 @@ struct State {
     HWND lastWindow = 0;
 
     std::deque<QueuedMessage> queue;
+    bool waiting = false; // GetMessage is waiting for the backend: nothing of the program runs
     bool quit = false;
     std::int16_t quitCode = 0;
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <vector>
@@ -46,6 +47,10 @@ void Retire(HWND hwnd);
 // Deletes retired windows when that is safe.
 void DeleteRetired();
 
+// A menu bar for a frame, in the window rather than the desktop's: the one measured for the
+// metrics while it is still unused, else a new one.
+QMenuBar* TakeMenuBar(QWidget* frame);
+
 // The frame and dialog margins seen on a shown window replace the estimates in the metrics.
 void LearnMargins(const QWidget& window, int menuHeight, bool dialog);
 RECT ToRect(const QRect& r);
@@ -58,6 +63,8 @@ public:
     explicit ClientArea(QWidget* frame, HWND hwnd);
     HWND hwnd;  // 0 once the window is retired
     QSize told; // the client size the core knows
+    // While a paint event runs the core's pending paint: the region that event shows.
+    QRegion showing;
     // Tells the core the size when it differs from the one it knows.
     void ReportSize();
 
