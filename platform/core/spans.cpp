@@ -49,6 +49,26 @@ void WriteInOrder(const Group& g) {
     }
 }
 
+// n pixels copied in 16-byte loads and stores, the last pair overlapping when n is no multiple
+// of four; the rows never overlap.
+void CopyRun(std::uint32_t* to, const std::uint32_t* from, int n) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) to[i] = from[i];
+        return;
+    }
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    Four four;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::memcpy(&four, from + i, sizeof four);
+        std::memcpy(to + i, &four, sizeof four);
+    }
+    if (i < n) {
+        std::memcpy(&four, from + n - 4, sizeof four);
+        std::memcpy(to + n - 4, &four, sizeof four);
+    }
+}
+
 // Writes the spans on one row, in the order they were drawn.
 void WriteRow(std::uint32_t* row, const std::vector<Span>& spans) {
     for (const Span& s : spans) {
@@ -68,6 +88,8 @@ void WriteByRows(Group& g) {
     std::size_t count = 0;
     auto add = [&](int y) {
         int* end = edges + count;
+        // Rectangles come in runs of the same few rows: the edges just seen are tried first.
+        if (count > 0 && (end[-1] == y || (count > 1 && end[-2] == y))) return true;
         if (std::find(edges, end, y) != end) return true;
         if (count == kMaxEdges) return false;
         edges[count++] = y;
@@ -108,7 +130,7 @@ void WriteByRows(Group& g) {
         std::uint32_t* row = first + g.stride;
         for (int y = top + 1; y < bottom; ++y, row += g.stride) {
             if (unbroken)
-                std::memcpy(row + left, first + left, sizeof *row * (right - left));
+                CopyRun(row + left, first + left, right - left);
             else
                 WriteRow(row, g.spans);
         }
