@@ -84,11 +84,13 @@ Game& TheGame() {
     return *game;
 }
 
-// Runs the program's message loop until the client has been painted at this size: the paint
-// posts a message that GetMessage then returns.
+// Runs the program's message loop until the client has been shown at this size after the
+// program painted it: then a message is posted that GetMessage returns.
 bool ResizeGame(Game& g, QSize size) {
     g.watch.target = size;
-    g.watch.painted = [&g] {
+    const long fills = testing_platform::FillRectCount();
+    g.watch.painted = [&g, fills] {
+        if (testing_platform::FillRectCount() == fills) return; // shown before the paint
         qtbackend::Report report;
         PostMessage(g.hwnd, WM_USER, 0, 0);
     };
@@ -115,6 +117,7 @@ void BM_ResizeGame(benchmark::State& state) {
         return;
     }
     ResizeGame(g, SizeOf(kSeries));
+    const int before = g.watch.paints;
     for (auto _ : state) {
         for (int step = 0; step < kSeries; ++step) {
             if (!ResizeGame(g, SizeOf(step))) {
@@ -125,6 +128,9 @@ void BM_ResizeGame(benchmark::State& state) {
     }
     state.counters["resizes"] = kSeries;
     state.counters["cellSize"] = g_view.cellSize;
+    // Paint events of the client area per size change: 1 when each is shown once.
+    state.counters["shown"] =
+        static_cast<double>(g.watch.paints - before) / (state.iterations() * kSeries);
 }
 BENCHMARK(BM_ResizeGame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -190,6 +196,7 @@ bool ResizeEmpty(Empty& e, QSize size) {
 void BM_ResizeEmpty(benchmark::State& state) {
     Empty& e = TheEmpty();
     ResizeEmpty(e, SizeOf(kSeries));
+    const int before = e.watch.paints;
     for (auto _ : state) {
         for (int step = 0; step < kSeries; ++step) {
             if (!ResizeEmpty(e, SizeOf(step))) {
@@ -199,6 +206,8 @@ void BM_ResizeEmpty(benchmark::State& state) {
         }
     }
     state.counters["resizes"] = kSeries;
+    state.counters["shown"] =
+        static_cast<double>(e.watch.paints - before) / (state.iterations() * kSeries);
 }
 BENCHMARK(BM_ResizeEmpty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
