@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the start of the real program until its window is on the screen of an X server,
-# next to an empty Qt 6 window with a menu bar started the same way.
+# next to an empty Qt 6 window with the game's menu bar started the same way, runs of the two
+# taking turns; and the memory each holds (resident set) once its window is shown and painted.
 # Usage: bench/startup.sh [build dir] [runs]   (default: build/bench, 20 runs)
 set -euo pipefail
 
@@ -39,13 +40,15 @@ mkdir -p "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
 # Microseconds from the start of a process until the X server maps its top-level window, as
-# xev reports it for the root window's children. The same for both programs; the empty
-# window quits by itself at its first paint, the game is ended once it shows.
+# xev reports it for the root window's children, and the process's resident set in kB a
+# moment later, when the first frame has been painted. The same for both programs; each is
+# ended once it shows.
 coproc XEV { stdbuf -oL xev -root -event substructure 2>/dev/null; }
 now_us() { echo $((${EPOCHREALTIME/./})); }
-# Prints the time, or fails after `wait` seconds (default: the limit) without a window.
+settle=0.3 # seconds between the window's mapping and the reading of the resident set
+# Prints "time rss", or fails after `wait` seconds (default: the limit) without a window.
 time_start() {
-  local start pid line mapped= wait=${2:-$limit}
+  local start pid line mapped= rss= wait=${2:-$limit}
   start=$(now_us)
   "$1" >/dev/null 2>&1 &
   pid=$!
@@ -55,10 +58,14 @@ time_start() {
       break
     fi
   done
+  if [ -n "$mapped" ]; then
+    sleep "$settle"
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+  fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   [ -n "$mapped" ] || return 1
-  echo $((mapped - start))
+  echo "$((mapped - start)) ${rss:-0}"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
@@ -78,12 +85,16 @@ for ((i = 0; i < runs; i++)); do
   time_start "$empty" >>"$work/empty.times" || fail "qt_empty_window showed no window"
 done
 
-p_median=$(median <"$work/pelmora.times")
-e_median=$(median <"$work/empty.times")
-p_mean=$(mean <"$work/pelmora.times")
-e_mean=$(mean <"$work/empty.times")
-awk -v pm="$p_median" -v em="$e_median" -v pa="$p_mean" -v ea="$e_mean" -v n="$runs" 'BEGIN {
-  printf "%-16s median %7.1f ms  mean %7.1f ms  (%d runs)\n", "pelmora", pm / 1000, pa / 1000, n
-  printf "%-16s median %7.1f ms  mean %7.1f ms  (%d runs)\n", "qt_empty_window", em / 1000, ea / 1000, n
+p_median=$(cut -d' ' -f1 "$work/pelmora.times" | median)
+e_median=$(cut -d' ' -f1 "$work/empty.times" | median)
+p_mean=$(cut -d' ' -f1 "$work/pelmora.times" | mean)
+e_mean=$(cut -d' ' -f1 "$work/empty.times" | mean)
+p_rss=$(cut -d' ' -f2 "$work/pelmora.times" | median)
+e_rss=$(cut -d' ' -f2 "$work/empty.times" | median)
+awk -v pm="$p_median" -v em="$e_median" -v pa="$p_mean" -v ea="$e_mean" -v n="$runs" \
+  -v pr="$p_rss" -v er="$e_rss" 'BEGIN {
+  printf "%-16s median %7.1f ms  mean %7.1f ms  RSS %6.1f MB  (%d runs)\n", "pelmora", pm / 1000, pa / 1000, pr / 1024, n
+  printf "%-16s median %7.1f ms  mean %7.1f ms  RSS %6.1f MB  (%d runs)\n", "qt_empty_window", em / 1000, ea / 1000, er / 1024, n
   printf "ratio of the medians %.2f\n", pm / em
+  printf "RSS above the empty window %+.1f MB\n", (pr - er) / 1024
 }'

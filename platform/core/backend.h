@@ -91,6 +91,12 @@ using IdleHandler = bool (*)();
 void SetIdleHandler(IdleHandler handler);
 IdleHandler GetIdleHandler();
 
+// Whether the frame's WM_PAINT is the message GetMessage would return next, while it waits
+// for the backend; PaintNext then delivers it at once. A backend about to show the surface
+// of such a frame paints it first, so that a size change reaches the screen once, finished.
+bool PaintIsNext(HWND hwnd);
+void PaintNext(HWND hwnd);
+
 // The client surface: width * height pixels, 0x00RRGGBB, rows from the top.
 struct SurfaceView {
     const std::uint32_t* pixels;

@@ -51,6 +51,25 @@ void PurgeQueue(HWND hwnd) {
 
 } // namespace core::detail
 
+namespace core {
+
+bool PaintIsNext(HWND hwnd) {
+    const State& s = S();
+    return s.waiting && s.queue.empty() && !s.quit && hwnd != 0 && FirstInvalid() == hwnd;
+}
+
+void PaintNext(HWND hwnd) {
+    if (!PaintIsNext(hwnd)) return;
+    State& s = S();
+    // The procedure runs as if GetMessage had returned this WM_PAINT; anything it waits for
+    // inside is a wait of its own.
+    s.waiting = false;
+    Deliver(hwnd, WM_PAINT, 0, 0);
+    s.waiting = true;
+}
+
+} // namespace core
+
 BOOL GetMessage(MSG* msg, HWND /*hwnd*/, UINT /*filterMin*/, UINT /*filterMax*/) {
     EnsureInit();
     State& s = S();
@@ -75,7 +94,10 @@ BOOL GetMessage(MSG* msg, HWND /*hwnd*/, UINT /*filterMin*/, UINT /*filterMax*/)
             *msg = MSG{hwnd, WM_PAINT, 0, 0, Now(), POINT{0, 0}};
             return TRUE;
         }
-        if (!backend::WaitForEvents()) {
+        s.waiting = true;
+        const bool more = backend::WaitForEvents();
+        s.waiting = false;
+        if (!more) {
             std::fputs("pelmora platform: the message loop waits for input that never comes "
                        "(the backend has nothing to deliver and nothing else is waiting)\n",
                        stderr);

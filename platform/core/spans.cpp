@@ -9,9 +9,6 @@
 namespace core::detail {
 namespace {
 
-// A group holds rectangles whose rows overlap one another; it is written out once a rectangle
-// comes that lies wholly above or below it, or once it is this large.
-constexpr std::size_t kMaxGroup = 4096;
 // A group whose rectangles start and end on more rows than this is written rectangle by
 // rectangle instead: sorting it into rows would cost more than it saves.
 constexpr std::size_t kMaxEdges = 32;
@@ -23,29 +20,37 @@ struct Span {
     std::uint32_t pixel;
 };
 
-struct PendingRect {
-    std::int16_t left, top, right, bottom;
-    std::uint32_t pixel;
-};
-
-struct Group {
-    std::uint32_t* pixels = nullptr; // the surface the rectangles belong to
-    int stride = 0;
-    int top = 0, bottom = 0; // the rows the rectangles cover together
-    std::vector<PendingRect> rects;
-    std::vector<Span> spans; // scratch: the rectangles of one band of rows, in order
-};
-
-Group& G() {
-    static Group group;
-    return group;
+// Scratch: the spans of one band of rows, in the order they were drawn.
+std::vector<Span>& Spans() {
+    static std::vector<Span> spans;
+    return spans;
 }
 
-void WriteInOrder(const Group& g) {
-    for (const PendingRect& r : g.rects) {
+void WriteInOrder(const KeptDrawing& g) {
+    for (const KeptRect& r : g.rects) {
         std::uint32_t* row = g.pixels + static_cast<std::ptrdiff_t>(r.top) * g.stride + r.left;
         for (int y = r.top; y < r.bottom; ++y, row += g.stride)
             FillRun(row, r.right - r.left, r.pixel);
+    }
+}
+
+// n pixels copied in 16-byte loads and stores, the last pair overlapping when n is no multiple
+// of four; the rows never overlap.
+void CopyRun(std::uint32_t* to, const std::uint32_t* from, int n) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) to[i] = from[i];
+        return;
+    }
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    Four four;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::memcpy(&four, from + i, sizeof four);
+        std::memcpy(to + i, &four, sizeof four);
+    }
+    if (i < n) {
+        std::memcpy(&four, from + n - 4, sizeof four);
+        std::memcpy(to + n - 4, &four, sizeof four);
     }
 }
 
@@ -63,11 +68,13 @@ void WriteRow(std::uint32_t* row, const std::vector<Span>& spans) {
 // of such a band get the same spans. When the spans together cover one unbroken stretch of
 // the row, each pixel of it ends as the last span over it left it, whatever was there before:
 // the band's first row is written span by span and copied to the others.
-void WriteByRows(Group& g) {
+void WriteByRows(KeptDrawing& g) {
     int edges[kMaxEdges];
     std::size_t count = 0;
     auto add = [&](int y) {
         int* end = edges + count;
+        // Rectangles come in runs of the same few rows: the edges just seen are tried first.
+        if (count > 0 && (end[-1] == y || (count > 1 && end[-2] == y))) return true;
         if (std::find(edges, end, y) != end) return true;
         if (count == kMaxEdges) return false;
         edges[count++] = y;
@@ -77,25 +84,25 @@ void WriteByRows(Group& g) {
         WriteInOrder(g);
         return;
     }
-    for (const PendingRect& r : g.rects) {
+    for (const KeptRect& r : g.rects) {
         if (!add(r.top) || !add(r.bottom)) {
             WriteInOrder(g);
             return;
         }
     }
     std::sort(edges, edges + count);
+    std::vector<Span>& spans = Spans();
     for (std::size_t e = 0; e + 1 < count; ++e) {
         const int top = edges[e], bottom = edges[e + 1];
-        g.spans.clear();
-        for (const PendingRect& r : g.rects)
+        spans.clear();
+        for (const KeptRect& r : g.rects)
             if (r.top <= top && r.bottom >= bottom)
-                g.spans.push_back(
-                    Span{r.left, static_cast<std::int16_t>(r.right - r.left), r.pixel});
-        if (g.spans.empty()) continue;
+                spans.push_back(Span{r.left, static_cast<std::int16_t>(r.right - r.left), r.pixel});
+        if (spans.empty()) continue;
         // The stretch grows span by span; a span apart from it ends the copying.
-        int left = g.spans.front().left, right = left + g.spans.front().width;
+        int left = spans.front().left, right = left + spans.front().width;
         bool unbroken = true;
-        for (const Span& s : g.spans) {
+        for (const Span& s : spans) {
             if (s.left > right || s.left + s.width < left) {
                 unbroken = false;
                 break;
@@ -104,45 +111,40 @@ void WriteByRows(Group& g) {
             right = std::max<int>(right, s.left + s.width);
         }
         std::uint32_t* first = g.pixels + static_cast<std::ptrdiff_t>(top) * g.stride;
-        WriteRow(first, g.spans);
+        WriteRow(first, spans);
         std::uint32_t* row = first + g.stride;
         for (int y = top + 1; y < bottom; ++y, row += g.stride) {
             if (unbroken)
-                std::memcpy(row + left, first + left, sizeof *row * (right - left));
+                CopyRun(row + left, first + left, right - left);
             else
-                WriteRow(row, g.spans);
+                WriteRow(row, spans);
         }
     }
 }
 
 } // namespace
 
-void DrawRect(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel) {
-    Group& g = G();
-    if (!g.rects.empty() && (pixels != g.pixels || r.top >= g.bottom || r.bottom <= g.top ||
-                             g.rects.size() >= kMaxGroup))
-        FlushDrawing();
-    if (g.rects.empty()) {
-        g.pixels = pixels;
-        g.stride = stride;
-        g.top = r.top;
-        g.bottom = r.bottom;
-    } else {
-        g.top = std::min<int>(g.top, r.top);
-        g.bottom = std::max<int>(g.bottom, r.bottom);
-    }
-    g.rects.push_back(PendingRect{r.left, r.top, r.right, r.bottom, pixel});
+constinit KeptDrawing g_kept;
+
+void StartKept(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel) {
+    FlushDrawing();
+    KeptDrawing& k = g_kept;
+    k.pixels = pixels;
+    k.stride = stride;
+    k.top = r.top;
+    k.bottom = r.bottom;
+    k.rects.push_back(KeptRect{r.left, r.top, r.right, r.bottom, pixel});
 }
 
 void FlushDrawing() {
-    Group& g = G();
-    if (g.rects.empty()) return;
-    WriteByRows(g);
-    g.rects.clear();
+    KeptDrawing& k = g_kept;
+    if (k.rects.empty()) return;
+    WriteByRows(k);
+    k.rects.clear();
 }
 
 void DiscardDrawing() {
-    G().rects.clear();
+    g_kept.rects.clear();
 }
 
 } // namespace core::detail

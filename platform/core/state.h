@@ -121,6 +121,7 @@ struct State {
     HWND lastWindow = 0;
 
     std::deque<QueuedMessage> queue;
+    bool waiting = false; // GetMessage is waiting for the backend: nothing of the program runs
     bool quit = false;
     std::int16_t quitCode = 0;
 
@@ -223,7 +224,34 @@ inline void FillRun(std::uint32_t* p, int n, std::uint32_t pixel) {
 // Rectangles drawn into a surface are kept and written row by row (spans.cpp). r is not
 // empty and lies inside the surface. Whatever reads or writes a surface other than through
 // DrawRect calls FlushDrawing first; DiscardDrawing forgets what is kept (between tests).
-void DrawRect(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel);
+struct KeptRect {
+    std::int16_t left, top, right, bottom;
+    std::uint32_t pixel;
+};
+// The rectangles kept: a group whose rows overlap one another, all on one surface.
+struct KeptDrawing {
+    std::uint32_t* pixels = nullptr;
+    int stride = 0;
+    int top = 0, bottom = 0; // the rows the rectangles cover together
+    std::vector<KeptRect> rects;
+};
+extern constinit KeptDrawing g_kept;
+// A group is written out once a rectangle comes that lies wholly above or below it, or once
+// it is this large.
+constexpr std::size_t kMaxKept = 4096;
+// Writes out the group and starts the next with this rectangle.
+void StartKept(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel);
+inline void DrawRect(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel) {
+    KeptDrawing& k = g_kept;
+    if (k.rects.empty() || pixels != k.pixels || r.top >= k.bottom || r.bottom <= k.top ||
+        k.rects.size() >= kMaxKept) {
+        StartKept(pixels, stride, r, pixel);
+        return;
+    }
+    if (r.top < k.top) k.top = r.top;
+    if (r.bottom > k.bottom) k.bottom = r.bottom;
+    k.rects.push_back(KeptRect{r.left, r.top, r.right, r.bottom, pixel});
+}
 void FlushDrawing();
 void DiscardDrawing();
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
@@ -32,6 +33,7 @@ struct Application {
     backend::Metrics metrics{};
     std::unordered_map<HWND, QPointer<QWidget>> windows;
     std::vector<QPointer<QWidget>> retired;
+    QPointer<QMenuBar> spareMenuBar; // measured for the metrics, kept for the first frame
     int reportDepth = 0;
     bool reported = false;         // the core was given something since the wait began
     bool dialogFrameKnown = false; // a dialog's own frame replaced the estimate
@@ -72,10 +74,13 @@ void MeasureMetrics() {
     backend::Metrics& m = App().metrics;
     const QScreen* screen = QGuiApplication::primaryScreen();
     m.workArea = screen ? ToRect(screen->availableGeometry()) : RECT{0, 0, 640, 480};
-    QMenuBar probe;
-    probe.setNativeMenuBar(false);
-    probe.addMenu(QStringLiteral("X"));
-    const int menu = probe.sizeHint().height();
+    // The menu bar measured is the one the first frame then shows, so none is built in vain.
+    auto* probe = new QMenuBar;
+    probe->setNativeMenuBar(false);
+    QMenu* item = probe->addMenu(QStringLiteral("X"));
+    const int menu = probe->sizeHint().height();
+    delete item;
+    App().spareMenuBar = probe;
     const int caption = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const std::int16_t border = 1;
     m.frameLeft = m.frameRight = m.frameBottom = border;
@@ -115,6 +120,7 @@ void EnsureReady() {
 
 void Shutdown() {
     Application& app = App();
+    delete app.spareMenuBar.data();
     for (auto& [hwnd, window] : app.windows) delete window.data();
     app.windows.clear();
     backend::CloseHelp();
@@ -167,6 +173,20 @@ void DeleteRetired() {
     std::vector<QPointer<QWidget>> retired;
     retired.swap(app.retired);
     for (QPointer<QWidget>& window : retired) delete window.data();
+}
+
+QMenuBar* TakeMenuBar(QWidget* frame) {
+    QMenuBar* bar = App().spareMenuBar.data();
+    App().spareMenuBar = nullptr;
+    if (bar) {
+        // A widget given a parent is hidden until shown again; it appears with its frame.
+        bar->setParent(frame);
+        bar->show();
+    } else {
+        bar = new QMenuBar(frame);
+    }
+    bar->setNativeMenuBar(false);
+    return bar;
 }
 
 void LearnMargins(const QMargins& frame, int menuHeight, bool dialog) {

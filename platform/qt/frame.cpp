@@ -95,6 +95,12 @@ void ClientArea::ReportSize() {
 // Only the exposed region is drawn, without smoothing: at a device pixel ratio of 2 each
 // surface pixel becomes a 2 x 2 block.
 void ClientArea::paintEvent(QPaintEvent* event) {
+    if (hwnd && core::PaintIsNext(hwnd)) {
+        Report report;
+        showing = event->region();
+        core::PaintNext(hwnd);
+        showing = QRegion();
+    }
     QPainter painter(this);
     QRegion uncovered = event->region();
     if (hwnd) {
@@ -146,9 +152,8 @@ void ClientArea::resizeEvent(QResizeEvent*) {
 Frame::Frame(HWND hwnd, const MENUTEMPLATE* menu, const ICONIMAGE* icon)
     : QWidget(nullptr, Qt::Window), hwnd(hwnd) {
     if (menu) {
-        menuBar = new QMenuBar(this);
         // In the window, as the game's menu always was, and the same on every desktop.
-        menuBar->setNativeMenuBar(false);
+        menuBar = TakeMenuBar(this);
         AddItems(menuBar, this, menu->items, menu->count);
     }
     client = new ClientArea(this, hwnd);
@@ -245,9 +250,12 @@ void DestroyFrame(HWND hwnd) {
     qtbackend::Retire(hwnd);
 }
 
+// What the paint event now being handled shows anyway needs no second one.
 void Present(HWND hwnd, const RECT& rect) {
-    if (Frame* frame = qtbackend::LookupAs<Frame>(hwnd))
-        frame->client->update(qtbackend::ToQRect(rect));
+    if (Frame* frame = qtbackend::LookupAs<Frame>(hwnd)) {
+        const QRegion rest = QRegion(qtbackend::ToQRect(rect)) - frame->client->showing;
+        if (!rest.isEmpty()) frame->client->update(rest);
+    }
 }
 
 } // namespace backend

@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -48,6 +49,10 @@ void Retire(HWND hwnd);
 // Deletes retired windows when that is safe.
 void DeleteRetired();
 
+// A menu bar for a frame, in the window rather than the desktop's: the one measured for the
+// metrics while it is still unused, else a new one.
+QMenuBar* TakeMenuBar(QWidget* frame);
+
 // The margins of a frame (menuHeight: its menu bar's) or a dialog replace the estimates in the
 // metrics.
 void LearnMargins(const QMargins& frame, int menuHeight, bool dialog);
@@ -69,6 +74,8 @@ public:
     explicit ClientArea(QWidget* frame, HWND hwnd);
     HWND hwnd;  // 0 once the window is retired
     QSize told; // the client size the core knows
+    // While a paint event runs the core's pending paint: the region that event shows.
+    QRegion showing;
     // Tells the core the size when it differs from the one it knows.
     void ReportSize();
 

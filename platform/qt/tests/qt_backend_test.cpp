@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QWindow>
@@ -188,6 +189,76 @@ TEST_F(QtBackend, TheClientWidgetShowsTheSurfacePixelForPixelAndOpaque) {
                     << x << ", " << y;
             }
         }
+    }
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+std::vector<UINT> g_order;
+LRESULT OrderedPatternProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT || message == WM_SIZE || message == WM_USER) g_order.push_back(message);
+    return PatternProc(hwnd, message, wParam, lParam);
+}
+
+// A size change reaches the screen once, already repainted: the paint that the core would
+// deliver next runs when Qt is about to show the client area, and only then.
+TEST_F(QtBackend, ASizeChangeIsShownOnceAndFinished) {
+    struct Case {
+        const char* name;
+        bool postFirst; // a message waits in the queue: it comes before the paint
+        std::vector<UINT> order;
+    };
+    const Case cases[] = {
+        {"nothing queued", false, {WM_SIZE, WM_PAINT}},
+        {"a message queued before", true, {WM_SIZE, WM_USER, WM_PAINT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_platform::Reset();
+        HWND hwnd = MakeWindow(OrderedPatternProc, CS_HREDRAW | CS_VREDRAW, 23, 17);
+        qtbackend::ClientArea* client = Widget(hwnd)->client;
+        PaintCounter counter;
+        client->installEventFilter(&counter);
+        g_order.clear();
+        // From inside Qt's event handling, as a person's resize arrives.
+        Script([&] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    if (c.postFirst) PostMessage(hwnd, WM_USER, 0, 0);
+                    testing_platform::ResizeClient(hwnd, 31, 19);
+                },
+                Qt::QueuedConnection);
+        });
+        RunUntilIdle();
+        client->removeEventFilter(&counter);
+        EXPECT_EQ(g_order, c.order);
+        if (!c.postFirst) {
+            EXPECT_EQ(counter.paints, 1);
+            EXPECT_EQ(counter.painted, QRegion(0, 0, 31, 19));
+        }
+        const QImage shown = client->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(31, 19));
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 31; ++x) {
+                const COLORREF p = PatternColour(x, y);
+                ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(p), GetGValue(p), GetBValue(p)))
+                    << x << ", " << y;
+            }
     }
 }
 

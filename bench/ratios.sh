@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Prints the speed goals side by side, all measured in this one run: start-up and memory
+# against an empty Qt window with the game's menu bar, the full paint of a 99 x 99 board
+# against a plain fill of its pixels, the paint after one move, and a series of size changes
+# against the empty window's, with the machine's load. Benchmarks run with their
+# repetitions interleaved; every figure is a median.
+# Usage: bench/ratios.sh [build dir] [start-up runs] [repetitions]
+#        (default: build/bench, 20 runs, 9 repetitions; a Release build with benchmarks)
+set -euo pipefail
+
+build=${1:-build/bench}
+runs=${2:-20}
+reps=${3:-9}
+here=$(dirname "$0")
+
+fail() {
+  echo "ratios: $*" >&2
+  exit 1
+}
+for program in bench/window_bench bench/resize_bench; do
+  [ -x "$build/$program" ] || fail "no $build/$program (configure with PELMORA_BENCH=ON and build)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  set +e
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/config"
+export XDG_CONFIG_HOME="$work/config"
+
+# The medians of a benchmark program's console output, as "name real cpu" lines in ms.
+medians() {
+  awk '$1 ~ /_median$/ {
+    name = $1; sub(/_median$/, "", name); sub(/\/.*/, "", name)
+    printf "%s %.6f %.6f\n", name, $2 * scale($3), $4 * scale($5)
+  }
+  function scale(unit) { return unit == "us" ? 0.001 : unit == "ns" ? 0.000001 : unit == "s" ? 1000 : 1 }'
+}
+bench() {
+  "$@" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_color=false >"$work/csv" 2>"$work/stderr" ||
+    fail "$1 failed: $(grep -v 'XDG_RUNTIME_DIR' "$work/stderr" | tail -n 3)"
+  medians <"$work/csv"
+}
+value() { awk -v n="$2" -v c="$3" '$1 == n { print $c }' "$1"; }
+
+load_before=$(uptime)
+echo "== start-up ($runs runs each, taking turns)"
+"$here/startup.sh" "$build" "$runs" | tee "$work/startup"
+
+echo "== painting (headless, $reps repetitions)"
+bench "$build/bench/window_bench" >"$work/paint"
+cat "$work/paint"
+
+echo "== size changes (Xvfb, $reps repetitions)"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 2200x2200x24 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for ((i = 0; i < 2000; i++)); do
+  [ -s "$work/display" ] && break
+  sleep 0.01
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display"
+DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb bench "$build/bench/resize_bench" \
+  >"$work/resize"
+cat "$work/resize"
+load_after=$(uptime)
+
+start=$(awk '/^ratio of the medians/ { print $5 }' "$work/startup")
+rss=$(awk '/^RSS above the empty window/ { print $6 }' "$work/startup")
+paint=$(value "$work/paint" BM_PaintWholeBoard 2)
+fill=$(value "$work/paint" BM_PlainFillOfTheBoard 2)
+move=$(value "$work/paint" BM_PaintAfterOneMove 2)
+game_cpu=$(value "$work/resize" BM_ResizeGame 3)
+game_real=$(value "$work/resize" BM_ResizeGame 2)
+empty_cpu=$(value "$work/resize" BM_ResizeEmpty 3)
+series=10 # size changes per BM_ResizeGame iteration
+echo
+echo "== goals"
+awk -v start="$start" -v rss="$rss" -v paint="$paint" -v fill="$fill" -v move="$move" \
+  -v gc="$game_cpu" -v gr="$game_real" -v ec="$empty_cpu" -v n="$series" 'BEGIN {
+  f = "%-48s %10s   goal %s\n"
+  printf f, "start to the first frame / empty window", sprintf("%.2f", start), "<= 1.00"
+  printf f, "resident set above the empty window", sprintf("%+.1f MB", rss), "<= +2.0 MB"
+  printf f, "full paint 99 x 99 in 2000 x 2000 / plain fill", sprintf("%.2f", paint / fill), "<= 2"
+  printf f, "paint after one move", sprintf("%.1f us", move * 1000), "<= 10 us"
+  printf f, "CPU of 10 size changes / empty window", sprintf("%.2f", gc / ec), "<= 1.5"
+  printf f, "final frame of a size change / full paint", sprintf("%.2f", gr / n / paint), "<= 2"
+}'
+echo "load before: $load_before"
+echo "load after:  $load_after"
