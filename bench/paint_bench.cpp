@@ -17,6 +17,8 @@
 
 const RESOURCE g_programResources[] = {{ResourceType::Menu, 1, nullptr}};
 const WORD g_programResourceCount = 0;
+const PROGRAMIDENTITY g_programIdentity{"paint_bench", "paint_bench", "help",
+                                        nullptr,       "paint_bench", "VL Gothic"};
 
 namespace {
 

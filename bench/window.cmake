@@ -5,4 +5,4 @@ add_executable(window_bench ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
 target_include_directories(window_bench PRIVATE
   ${PROJECT_SOURCE_DIR}/model ${PROJECT_SOURCE_DIR}/window ${PROJECT_SOURCE_DIR}/resources)
 target_link_libraries(window_bench PRIVATE pelmora_platform_api benchmark::benchmark_main)
-pelmora_link_game(window_bench pelmora_platform_headless)
+pelmora_link_game(window_bench pelmora_testing_headless)

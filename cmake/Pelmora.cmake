@@ -30,11 +30,12 @@ function(pelmora_link_game target platform)
   target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${group}>")
 endfunction()
 
-# pelmora_add_test(<name> SOURCES ... LIBS ... [QT])
+# pelmora_add_test(<name> SOURCES ... LIBS ... [QT] [PROPERTIES ...])
 # Builds a GoogleTest program and registers its cases with CTest. QT runs them on Qt's
-# offscreen platform.
+# offscreen platform; PROPERTIES are further test properties for every case. Cross-built for
+# Windows, the cases are listed and run under Wine through the target's emulator.
 function(pelmora_add_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   # A list value does not survive gtest_discover_tests' PROPERTIES (only its first element
@@ -43,6 +44,7 @@ function(pelmora_add_test name)
   if(T_QT)
     list(APPEND props ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
+  list(APPEND props ${T_PROPERTIES})
   # The program's name as a prefix tells apart the same cases run on two backends.
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30
                        PROPERTIES ${props} TIMEOUT 300)
@@ -53,16 +55,16 @@ endfunction()
 # backend and, when Qt is built, as <name>_qt on Qt's offscreen platform.
 function(pelmora_add_program_tests name)
   cmake_parse_arguments(T "" "" "SOURCES;INCLUDES" ${ARGN})
-  set(variants "${name}|pelmora_platform_headless|")
+  set(variants "${name}|pelmora_testing_headless|")
   if(PELMORA_QT)
-    list(APPEND variants "${name}_qt|pelmora_platform_qt|QT")
+    list(APPEND variants "${name}_qt|pelmora_testing_qt|QT")
   endif()
   foreach(variant IN LISTS variants)
     string(REPLACE "|" ";" parts "${variant}")
     list(GET parts 0 target)
     list(GET parts 1 platform)
     list(GET parts 2 qt)
-    pelmora_add_test(${target} SOURCES ${T_SOURCES} LIBS pelmora_platform_api ${qt})
+    pelmora_add_test(${target} SOURCES ${T_SOURCES} LIBS pelmora_platform_api pelmora_config_folder ${qt})
     target_include_directories(${target} PRIVATE ${T_INCLUDES})
     pelmora_link_game(${target} ${platform})
   endforeach()

@@ -2,7 +2,7 @@
 // the other parts and through its public record.
 #include "board.h"
 #include "rand15.h"
-#include "recorded_calls.h"
+#include "recorded_calls_test_support.h"
 
 #include <gtest/gtest.h>
 

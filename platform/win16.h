@@ -113,19 +113,13 @@ struct WNDCLASS {
 
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
-constexpr UINT WM_MOVE = 0x0003;
 constexpr UINT WM_SIZE = 0x0005;
-constexpr UINT WM_SETFOCUS = 0x0007;
-constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
-constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -135,8 +129,6 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr WPARAM SIZE_RESTORED = 0;
-constexpr WPARAM SIZE_MINIMIZED = 1;
-constexpr WPARAM SIZE_MAXIMIZED = 2;
 
 constexpr WPARAM VK_TAB = 0x09;
 constexpr WPARAM VK_RETURN = 0x0D;
@@ -210,8 +202,8 @@ inline LPCSTR const IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<std::uintpt
 // ---- Messages and the loop -----------------------------------------------------------------
 
 // Returns 0 for WM_QUIT, else nonzero. WM_PAINT is made when the queue is empty and a window
-// has something invalid. Ours: with nothing to deliver it waits on the backend; the headless
-// backend runs the test's next scripted step there, or fails at once when there is none.
+// has something invalid. Ours: with nothing to deliver it waits on the backend, and fails at
+// once when the backend can never deliver anything.
 // Ours: the window and message filters are not applied.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // Ours: no keyboard translation is needed by the game; this does nothing.
@@ -234,7 +226,25 @@ void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 // Presents the painted rectangle.
 void EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
-BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b);
+// Nonzero when the two overlap; the overlap, or all 0, goes to result. An empty rectangle
+// meets nothing. Plain arithmetic, defined here so that a paint testing every cell of a large
+// board against its update rectangle makes no call for it.
+inline BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b) {
+    if (!result || !a || !b) return FALSE;
+    // Rows first: a paint going through a board row by row rejects most cells by them alone.
+    const std::int16_t top = a->top > b->top ? a->top : b->top;
+    const std::int16_t bottom = a->bottom < b->bottom ? a->bottom : b->bottom;
+    if (top < bottom) {
+        const std::int16_t left = a->left > b->left ? a->left : b->left;
+        const std::int16_t right = a->right < b->right ? a->right : b->right;
+        if (left < right) {
+            *result = RECT{left, top, right, bottom};
+            return TRUE;
+        }
+    }
+    *result = RECT{0, 0, 0, 0};
+    return FALSE;
+}
 
 constexpr std::int16_t PS_SOLID = 0;
 constexpr std::int16_t BLACK_PEN = 7;
@@ -297,6 +307,10 @@ constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_ICON = 0x0003;
+// The type of a button or static (BS_... or SS_...): the low four bits of its style.
+constexpr DWORD ControlType(DWORD style) {
+    return style & 0x000F;
+}
 
 enum class DialogControlClass : std::uint8_t { Button, Edit, Static };
 
@@ -358,9 +372,16 @@ std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...);
 constexpr UINT HELP_QUIT = 0x0002;
 constexpr UINT HELP_CONTENTS = 0x0003;
 // Ours: HELP_CONTENTS opens the stand-in help viewer on the HTML document named like the
-// help file ("pelmora.html" for "pelmora.hlp"), found beside the program or in the installed
-// data folder; the viewer reports a missing document itself. HELP_QUIT closes the viewer.
+// help file ("pelmora.html" for "pelmora.hlp"), found in the first of the program's data
+// folders (g_programIdentity) that holds it, over the window hwnd; a missing document is
+// reported in the viewer with the folders searched. HELP_QUIT closes the viewer.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
+
+// ---- Text --------------------------------------------------------------------------------
+
+// Copies at most maxLength - 1 bytes of source into buffer and terminates; returns buffer.
+// Ours: a UTF-8 text is cut only between characters, any other text byte for byte.
+LPSTR lstrcpyn(LPSTR buffer, LPCSTR source, std::int16_t maxLength);
 
 // ---- Private profile (INI) files -----------------------------------------------------------
 
@@ -369,9 +390,12 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR file);
 std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                      std::int16_t size, LPCSTR file);
-// A null key removes the section. Ours: line breaks in a value are written as spaces; the
-// write is atomic under an exclusive lock and returns 0, leaving the file as it was, when it
-// cannot be completed.
+// A null key removes the section. Ours: line breaks in a value are written as spaces, and a
+// value that reading would change (blanks at either end, matching quotes around it) is stored
+// in one more pair of double quotes, so it reads back as given; the write is atomic under an
+// exclusive lock, waits at most a second and a half for a lock held elsewhere, and returns 0,
+// leaving the file as it was, when it cannot be completed. A name that is not a regular file
+// (a link to /dev/null, say) is never written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // ---- The program's side --------------------------------------------------------------------
@@ -394,6 +418,20 @@ struct RESOURCE {
 // Supplied by the program (its resources part) or by a test: the resources of the module.
 extern const RESOURCE g_programResources[];
 extern const WORD g_programResourceCount;
+
+// Supplied by the program (its resources part) or by a test: the facts about the program that
+// the platform shows or looks up but does not know itself.
+struct PROGRAMIDENTITY {
+    const char* name;        // the program's name, as its command is called
+    const char* displayName; // its name as people read it (what the main window is called)
+    const char* helpTitle;   // the help viewer's title when the document gives none
+    // The folders that hold the program's data (the help document), searched in this order:
+    // each relative to the folder of the running program, or absolute. A null ends the list.
+    const char* const* dataFolders;
+    const char* desktopId;  // the desktop entry's name without ".desktop"
+    const char* dialogFont; // the font family that dialogs and menus are laid out for
+};
+extern const PROGRAMIDENTITY g_programIdentity;
 
 // Supplied by the program; the platform's main calls it with an instance handle, previous
 // instance 0, the command line and SW_SHOWNORMAL, and exits with its result.

@@ -2,7 +2,7 @@
 // order is part of the contract (rank 10 is never read, a shift writes Time, reads Name,
 // writes Name), and the file alone cannot show it.
 #include "board.h"
-#include "recording_profile.h"
+#include "recording_profile_test_support.h"
 #include "scores.h"
 #include "settings.h"
 

@@ -6,12 +6,11 @@
 #include "win16.h"
 
 #include <cstdio>
-#include <cstring>
-#include <string_view>
 
 namespace {
 
-constexpr std::size_t kNameLimit = 255;
+// A name is at most 255 bytes: what the 256-byte buffer of every read holds.
+constexpr std::int16_t kNameBuffer = 256;
 
 std::string Key(const char* stem, int n) {
     char key[16];
@@ -23,49 +22,6 @@ void WriteInt(const std::string& section, const std::string& key, std::int16_t v
     char text[8];
     std::snprintf(text, sizeof text, "%d", value);
     WritePrivateProfileString(section.c_str(), key.c_str(), text, kProfileFile);
-}
-
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-        unsigned char c = byte(i);
-        std::size_t len = 1;
-        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            lo = c == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-            hi = c == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            lo = c == 0xF0 ? 0x90 : 0x80;
-            hi = c == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
-        } else if (c >= 0x80) {
-            return false;
-        }
-        if (len > 1) {
-            if (i + len > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return false;
-            for (std::size_t k = 2; k < len; ++k) {
-                if ((byte(i + k) & 0xC0) != 0x80) return false;
-            }
-        }
-        i += len;
-    }
-    return true;
-}
-
-// A name of at most 255 bytes; a longer UTF-8 name loses whole characters from its end,
-// any other one bytes.
-std::string FitName(const char* name) {
-    std::string_view s = name != nullptr ? name : "";
-    if (s.size() <= kNameLimit) return std::string(s);
-    std::size_t n = kNameLimit;
-    if (IsValidUtf8(s)) {
-        while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    }
-    return std::string(s.substr(0, n));
 }
 
 } // namespace
@@ -88,7 +44,8 @@ bool IsNewRecord(std::int16_t width, std::int16_t height, std::int16_t moves) {
 
 void InsertRecord(std::int16_t width, std::int16_t height, std::int16_t moves, const char* name) {
     const std::string section = ScoreSection(width, height);
-    const std::string entry = FitName(name);
+    char entry[kNameBuffer];
+    lstrcpyn(entry, name, kNameBuffer);
     int n = 8;
     for (; n >= 0; --n) {
         const auto t = static_cast<std::int16_t>(
@@ -96,14 +53,14 @@ void InsertRecord(std::int16_t width, std::int16_t height, std::int16_t moves, c
         if (t == 0) continue; // an empty rank is neither compared nor moved
         if (moves >= t) break;
         WriteInt(section, Key("Time", n + 1), t);
-        char moved[256];
+        char moved[kNameBuffer];
         GetPrivateProfileString(section.c_str(), Key("Name", n).c_str(), "", moved, sizeof moved,
                                 kProfileFile);
         WritePrivateProfileString(section.c_str(), Key("Name", n + 1).c_str(), moved, kProfileFile);
     }
     const int p = n + 1;
     WriteInt(section, Key("Time", p), moves);
-    WritePrivateProfileString(section.c_str(), Key("Name", p).c_str(), entry.c_str(), kProfileFile);
+    WritePrivateProfileString(section.c_str(), Key("Name", p).c_str(), entry, kProfileFile);
 }
 
 std::vector<ScoreEntry> ReadScores(std::int16_t width, std::int16_t height) {
@@ -113,7 +70,7 @@ std::vector<ScoreEntry> ReadScores(std::int16_t width, std::int16_t height) {
         const auto t = static_cast<std::int16_t>(
             GetPrivateProfileInt(section.c_str(), Key("Time", n).c_str(), 0, kProfileFile));
         if (t == 0) break;
-        char name[256];
+        char name[kNameBuffer];
         GetPrivateProfileString(section.c_str(), Key("Name", n).c_str(), "", name, sizeof name,
                                 kProfileFile);
         entries.push_back(ScoreEntry{t, name});

@@ -1,16 +1,17 @@
 // The high-score tables in the file: the record test at rank 10, insertion with ties and
 // shifts, reading up to the first empty rank, clearing, and names kept to 255 bytes.
 #include "board.h"
-#include "profile_folder.h"
+#include "config_folder.h"
 #include "scores.h"
 #include "settings.h"
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using HighScores = ProfileFolder;
+using HighScores = ConfigFolder;
 using Table = std::vector<std::pair<int, std::string>>;
 
 Table Read(std::int16_t width, std::int16_t height) {
@@ -155,7 +156,7 @@ TEST_F(HighScores, Names) {
     EXPECT_EQ(Read(6, 6), (Table{{20, kept}, {25, ""}}));
     EXPECT_EQ(Stored(), "[6x6]\nTime0=20\nName0=" + kept + "\nTime1=25\nName1=\n");
 
-    // A name from an older file that is not UTF-8 is handed over and moved unchanged.
+    // A name stored in code page 932, not UTF-8, is handed over and moved unchanged.
     const std::string sjis = "\x83\x79\x83\x8B\x83\x82\x83\x89";
     Store("[6x6]\nTime0=40\nName0=" + sjis + "\n");
     EXPECT_EQ(Read(6, 6), (Table{{40, sjis}}));
@@ -166,6 +167,24 @@ TEST_F(HighScores, Names) {
     const std::string bytes(300, '\xFF');
     InsertRecord(6, 6, 10, bytes.c_str());
     EXPECT_EQ(Read(6, 6).front().second, bytes.substr(0, 255));
+
+    // A surrogate encoded where the cut falls makes the name no UTF-8: it is cut byte for
+    // byte, not shortened to the last character boundary before it.
+    const std::string surrogate = std::string(253, 'a') + "\xED\xA0\x80z";
+    InsertRecord(6, 6, 5, surrogate.c_str());
+    EXPECT_EQ(Read(6, 6).front().second, surrogate.substr(0, 255));
+}
+
+// Names that reading would change unless they were stored in quotes keep every byte, also once
+// they move down a rank.
+TEST_F(HighScores, NamesKeepBlanksAndQuotesWhenMovedDown) {
+    for (const std::string name : {"  spaced  ", "\"Q\"", "'Q'", " ", "\"\"", "\" \""}) {
+        std::filesystem::remove(Ini());
+        InsertRecord(6, 6, 30, name.c_str());
+        EXPECT_EQ(Read(6, 6), (Table{{30, name}})) << "[" << name << "]";
+        InsertRecord(6, 6, 20, "Ann");
+        EXPECT_EQ(Read(6, 6), (Table{{20, "Ann"}, {30, name}})) << "[" << name << "]";
+    }
 }
 
 TEST_F(HighScores, Clearing) {

@@ -12,5 +12,4 @@ struct BoardSize {
 
 // Width, then height, each 6 when not stored; values as read, untested.
 BoardSize LoadBoardSize();
-// Declared with the model, which calls it from NewGame:
-// void SaveBoardSize(std::int16_t width, std::int16_t height);
+// SaveBoardSize is declared in board.h, with the model that calls it from NewGame.

@@ -1,13 +1,15 @@
 // The board-size setting in the file: the first start, partial and odd contents, and that
 // it lives beside the score tables without touching them.
 #include "board.h"
-#include "profile_folder.h"
+#include "config_folder.h"
 #include "scores.h"
 #include "settings.h"
 
+#include <filesystem>
+
 namespace {
 
-using BoardSizeSetting = ProfileFolder;
+using BoardSizeSetting = ConfigFolder;
 
 struct Start {
     const char* what;

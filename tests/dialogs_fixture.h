@@ -101,7 +101,7 @@ protected:
     // The keys of the file in order; blank lines and comments are no keys.
     std::vector<ProfileKey> ProfileKeys() const {
         std::vector<ProfileKey> keys;
-        std::istringstream in(ProfileBytes());
+        std::istringstream in(Stored().value_or(""));
         std::string line;
         std::string section;
         while (std::getline(in, line)) {

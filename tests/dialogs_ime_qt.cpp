@@ -47,7 +47,7 @@ bool SendInputMethod(QLineEdit* edit, const QString& preedit, const QString& com
 }
 
 TEST_F(InputMethod, CommittedNameIsStoredAndListed) {
-    WriteProfile(kThreeByOne);
+    Store(kThreeByOne);
     HWND record = 0;
     WinThreeByOne();
     Step([&] {
@@ -70,7 +70,7 @@ TEST_F(InputMethod, CommittedNameIsStoredAndListed) {
     Step([&] {
         ASSERT_EQ(tp::ActiveDialog(), record);
         EXPECT_EQ(tp::ControlText(record, IDC_RECNAME), kYamada);
-        EXPECT_EQ(ProfileBytes(), kThreeByOne) << "nothing is stored before Enter";
+        EXPECT_EQ(Stored(), kThreeByOne) << "nothing is stored before Enter";
         tp::PressKey(record, VK_RETURN);
     });
     Step([] {

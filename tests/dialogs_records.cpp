@@ -19,7 +19,7 @@ std::string ThreeByOneWith(const std::string& table) {
 }
 
 TEST_F(Completion, NewRecordFromTheFirstPressToTheClosedList) {
-    WriteProfile(kThreeByOne);
+    Store(kThreeByOne);
     HWND record = 0;
     WinThreeByOne();
     Step([&] {
@@ -32,7 +32,7 @@ TEST_F(Completion, NewRecordFromTheFirstPressToTheClosedList) {
         EXPECT_EQ(tp::FocusedControl(record), IDC_RECNAME);
         EXPECT_EQ(tp::ControlText(record, IDC_RECNAME), "");
         EXPECT_FALSE(tp::CloseEnabled(record));
-        EXPECT_EQ(ProfileBytes(), kThreeByOne);
+        EXPECT_EQ(Stored(), kThreeByOne);
         tp::PressKey(record, VK_ESCAPE);
     });
     Step([&] {
@@ -41,7 +41,7 @@ TEST_F(Completion, NewRecordFromTheFirstPressToTheClosedList) {
     });
     Step([&] {
         EXPECT_EQ(tp::ActiveDialog(), record) << "Close ended the record dialog";
-        EXPECT_EQ(ProfileBytes(), kThreeByOne);
+        EXPECT_EQ(Stored(), kThreeByOne);
         tp::TypeText(record, IDC_RECNAME, "Ann");
         tp::PressKey(record, VK_RETURN);
     });
@@ -73,13 +73,13 @@ TEST_F(Completion, ResultOutsideAFullTableOnlyBeeps) {
     for (int n = 0; n < 10; ++n)
         table += "Time" + std::to_string(n) + "=1\nName" + std::to_string(n) + "=P\n";
     const std::string stored = ThreeByOneWith(table);
-    WriteProfile(stored);
+    Store(stored);
     WinThreeByOne();
     Step([&] {
         EXPECT_EQ(tp::ActiveDialog(), 0);
         EXPECT_EQ(tp::BeepCount(), 1);
         EXPECT_EQ(tp::Caption(g_view.hwnd), GameCaption(3, 1, 1));
-        EXPECT_EQ(ProfileBytes(), stored);
+        EXPECT_EQ(Stored(), stored);
     });
     CloseProgram();
     RunProgram();
@@ -108,7 +108,7 @@ class RecordEntry : public DialogsTest, public ::testing::WithParamInterface<Rec
 // The list that follows shows the stored table; the 3x1 section then holds exactly that table.
 TEST_P(RecordEntry, StoresTheNameAtItsRank) {
     const RecordCase& c = GetParam();
-    WriteProfile(ThreeByOneWith(c.table));
+    Store(ThreeByOneWith(c.table));
     WinThreeByOne();
     Step([&] {
         const HWND record = OpenDialog(IDD_RECORD);
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Two presses on either side of the border between the first and second cell, close enough to
 // be one double press: the second half makes the winning move.
 TEST_F(Completion, WinningSecondHalfOfADoublePressRestartsAfterTheDialogs) {
-    WriteProfile(kThreeByOne);
+    Store(kThreeByOne);
     Step([] {
         const int border = g_view.originX + g_view.cellSize;
         const auto y = static_cast<WORD>(CellY(0));
@@ -228,10 +228,10 @@ class ListFromMenu : public DialogsTest, public ::testing::WithParamInterface<Li
 // The list shows the current size's table as stored, and closing it changes nothing.
 TEST_P(ListFromMenu, ShowsTheCurrentSizesTable) {
     const ListCase& c = GetParam();
-    WriteProfile(c.profile);
-    std::string stored;
+    Store(c.profile);
+    std::optional<std::string> stored;
     Step([&] {
-        stored = ProfileBytes();
+        stored = Stored();
         tp::ChooseMenu(g_view.hwnd, IDM_HISCORE);
     });
     Step([&] {
@@ -244,7 +244,7 @@ TEST_P(ListFromMenu, ShowsTheCurrentSizesTable) {
     });
     Step([&] {
         EXPECT_EQ(tp::ActiveDialog(), 0);
-        EXPECT_EQ(ProfileBytes(), stored);
+        EXPECT_EQ(Stored(), stored);
     });
     CloseProgram();
     RunProgram();
@@ -281,11 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"A", "40000"}, {"B", "65535"}}}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.what; });
 
-// A name written by an older version of the program is in code page 932; the list shows it
-// decoded. The bytes are 山田 in Shift-JIS.
+// A name stored in code page 932 is shown decoded. The bytes are 山田 in Shift-JIS.
 TEST_F(ScoreList, ShowsACodePage932NameDecoded) {
-    WriteProfile("[Pelmora]\nWidth=3\nHeight=3\n[3x3]\nTime0=5\nName0=\x8E\x52\x93\x63\n"
-                 "Time1=6\nName1=\xE5\xB1\xB1\n");
+    Store("[Pelmora]\nWidth=3\nHeight=3\n[3x3]\nTime0=5\nName0=\x8E\x52\x93\x63\n"
+          "Time1=6\nName1=\xE5\xB1\xB1\n");
     Step([] { tp::ChooseMenu(g_view.hwnd, IDM_HISCORE); });
     Step([] {
         const HWND list = OpenDialog(IDD_SCORE);
@@ -300,8 +299,7 @@ TEST_F(ScoreList, ShowsACodePage932NameDecoded) {
 // Clear closes the list at once and removes only this size's table.
 TEST_F(ScoreList, ClearEmptiesOnlyThisSizesTable) {
     const std::string others = "[6x6]\nTime0=9\nName0=Bob\n";
-    WriteProfile("[Pelmora]\nWidth=3\nHeight=3\n[3x3]\nTime0=3\nName0=Ann\nTime1=8\nName1=Eve\n" +
-                 others);
+    Store("[Pelmora]\nWidth=3\nHeight=3\n[3x3]\nTime0=3\nName0=Ann\nTime1=8\nName1=Eve\n" + others);
     Step([] { tp::ChooseMenu(g_view.hwnd, IDM_HISCORE); });
     Step([] {
         const HWND list = OpenDialog(IDD_SCORE);
@@ -311,7 +309,7 @@ TEST_F(ScoreList, ClearEmptiesOnlyThisSizesTable) {
     });
     Step([&] {
         EXPECT_EQ(tp::ActiveDialog(), 0) << "the list stayed open after Clear";
-        EXPECT_EQ(ProfileBytes(), "[Pelmora]\nWidth=3\nHeight=3\n" + others);
+        EXPECT_EQ(Stored(), "[Pelmora]\nWidth=3\nHeight=3\n" + others);
         tp::ChooseMenu(g_view.hwnd, IDM_HISCORE);
     });
     Step([] {

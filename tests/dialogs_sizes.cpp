@@ -113,13 +113,13 @@ TEST_F(AboutDialog, EndsOnOkEnterEscAndCloseChangingNothing) {
     };
     std::string caption;
     std::vector<COLORREF> board;
-    std::string profile;
+    std::optional<std::string> profile;
     Step(MakeOneMove);
     Step([&] {
         caption = tp::Caption(g_view.hwnd);
         EXPECT_EQ(caption, GameCaption(6, 6, 1));
         board = BoardPixels();
-        profile = ProfileBytes();
+        profile = Stored();
     });
     for (const auto& ending : endings) {
         Step([] { tp::ChooseMenu(g_view.hwnd, IDM_ABOUT); });
@@ -138,7 +138,7 @@ TEST_F(AboutDialog, EndsOnOkEnterEscAndCloseChangingNothing) {
             EXPECT_EQ(tp::ActiveDialog(), 0);
             EXPECT_EQ(tp::Caption(g_view.hwnd), caption);
             EXPECT_EQ(BoardPixels(), board);
-            EXPECT_EQ(ProfileBytes(), profile);
+            EXPECT_EQ(Stored(), profile);
         });
     }
     CloseProgram();
@@ -217,7 +217,7 @@ TEST_F(BoardSizeDialog, AcceptsExactlyTheValidSizes) {
 
 // OK at once during a game starts a new game of the same size, even with the size unchanged.
 TEST_F(BoardSizeDialog, OkAtOnceStartsANewGameOfTheSameSize) {
-    WriteProfile("[Pelmora]\nWidth=6\nHeight=6\n");
+    Store("[Pelmora]\nWidth=6\nHeight=6\n");
     Step(MakeOneMove);
     Step([] {
         EXPECT_EQ(tp::Caption(g_view.hwnd), GameCaption(6, 6, 1));
@@ -236,7 +236,7 @@ TEST_F(BoardSizeDialog, OkAtOnceStartsANewGameOfTheSameSize) {
     Step([this] {
         EXPECT_EQ(tp::ActiveDialog(), 0);
         EXPECT_EQ(tp::Caption(g_view.hwnd), GameCaption(6, 6, 0));
-        EXPECT_EQ(ProfileBytes(), "[Pelmora]\nWidth=6\nHeight=6\n");
+        EXPECT_EQ(Stored(), "[Pelmora]\nWidth=6\nHeight=6\n");
     });
     CloseProgram();
     RunProgram();
@@ -246,7 +246,7 @@ TEST_F(BoardSizeDialog, OkAtOnceStartsANewGameOfTheSameSize) {
 // Cancel, Esc and Close drop what was typed and leave the game and the profile alone.
 TEST_F(BoardSizeDialog, CancelEscAndCloseChangeNothing) {
     const std::string stored = "[Pelmora]\r\nWidth = 6\r\nHeight=6\r\n[3x3]\r\nTime0=4\r\n";
-    WriteProfile(stored);
+    Store(stored);
     struct Ending {
         const char* name;
         std::function<void(HWND)> act;
@@ -258,13 +258,13 @@ TEST_F(BoardSizeDialog, CancelEscAndCloseChangeNothing) {
     };
     std::string caption;
     std::vector<COLORREF> board;
-    std::string profile;
+    std::optional<std::string> profile;
     Step(MakeOneMove);
     Step([&] {
         caption = tp::Caption(g_view.hwnd);
         EXPECT_EQ(caption, GameCaption(6, 6, 1));
         board = BoardPixels();
-        profile = ProfileBytes();
+        profile = Stored();
     });
     for (const auto& ending : endings) {
         Step([] { tp::ChooseMenu(g_view.hwnd, IDM_CHANGE); });
@@ -283,7 +283,7 @@ TEST_F(BoardSizeDialog, CancelEscAndCloseChangeNothing) {
             EXPECT_EQ(tp::ActiveDialog(), 0);
             EXPECT_EQ(tp::Caption(g_view.hwnd), caption);
             EXPECT_EQ(BoardPixels(), board);
-            EXPECT_EQ(ProfileBytes(), profile);
+            EXPECT_EQ(Stored(), profile);
         });
     }
     CloseProgram();

@@ -3,18 +3,14 @@
 #pragma once
 
 #include "boardview.h"
+#include "config_folder.h"
 #include "mainwindow.h"
 #include "testing.h"
 #include "win16.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,40 +44,19 @@ inline void CloseProgram() {
     Step([] { tp::Close(g_view.hwnd); });
 }
 
-// Each test gets a profile folder of its own below the one its test program was given, and
-// the platform forgets every window, counter and step between tests.
-class ProgramTest : public ::testing::Test {
+// Each test gets a profile folder of its own, and the platform forgets every window, counter
+// and step between tests.
+class ProgramTest : public ConfigFolder {
 protected:
     void SetUp() override {
         tp::Reset();
-        const char* base = std::getenv("XDG_CONFIG_HOME");
-        if (base) base_ = base;
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/program.XXXXXX";
-        std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        home_ = pattern;
-        setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+        ConfigFolder::SetUp();
     }
 
     void TearDown() override {
         tp::Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
-        if (base_) setenv("XDG_CONFIG_HOME", base_->c_str(), 1);
+        ConfigFolder::TearDown();
     }
-
-    std::string ProfilePath() const { return home_ + "/pelmora.ini"; }
-    void WriteProfile(const std::string& bytes) const {
-        std::ofstream(ProfilePath(), std::ios::binary) << bytes;
-    }
-    std::string ProfileBytes() const {
-        std::ifstream in(ProfilePath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::string home_;
-    std::optional<std::string> base_;
 };
 
 } // namespace program_test

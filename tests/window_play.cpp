@@ -122,7 +122,7 @@ TEST_F(MouseInput, DoublePressAnywhereOnASolvedBoardStartsANewGame) {
         std::string profile = "[Pelmora]\nWidth=3\nHeight=1\n[3x1]\n";
         for (int i = 0; i < 10; ++i)
             profile += "Time" + std::to_string(i) + "=1\nName" + std::to_string(i) + "=A\n";
-        WriteProfile(profile);
+        Store(profile);
         Step([] {
             tp::Press(g_view.hwnd, CellX(0), CellY(0));
             tp::Press(g_view.hwnd, CellX(1), CellY(0));
@@ -243,7 +243,7 @@ TEST_F(MenuCommands, DialogCommandsRunTheirDialogs) {
 TEST_F(MenuCommands, IdsOutsideTheCommandsDoNothing) {
     const WORD ids[] = {40000, 40012, 0, 1, 2, 65535};
     std::vector<COLORREF> before;
-    std::string profile;
+    std::optional<std::string> profile;
     SizeTheWindowForSixBySix();
     Step([] {
         const auto pair = DifferentNeighbours();
@@ -255,7 +255,7 @@ TEST_F(MenuCommands, IdsOutsideTheCommandsDoNothing) {
     Step([&] {
         ASSERT_EQ(tp::Caption(g_view.hwnd), GameCaption(6, 6, 1));
         before = ClientPixels();
-        profile = ProfileBytes();
+        profile = Stored();
         for (WORD id : ids) PostMessage(g_view.hwnd, WM_COMMAND, id, 0);
     });
     Step([&] {
@@ -263,7 +263,7 @@ TEST_F(MenuCommands, IdsOutsideTheCommandsDoNothing) {
         EXPECT_EQ(tp::Caption(g_view.hwnd), GameCaption(6, 6, 1));
         EXPECT_EQ(ClientPixels(), before);
         EXPECT_TRUE(LooksSelected(5, 5));
-        EXPECT_EQ(ProfileBytes(), profile);
+        EXPECT_EQ(Stored(), profile);
         EXPECT_EQ(tp::ActiveDialog(), 0);
         EXPECT_EQ(tp::Help().opens, 0);
     });

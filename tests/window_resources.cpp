@@ -8,13 +8,6 @@
 namespace window_test {
 namespace {
 
-const void* FindResource(ResourceType type, WORD id) {
-    for (WORD i = 0; i < g_programResourceCount; ++i)
-        if (g_programResources[i].type == type && g_programResources[i].id == id)
-            return g_programResources[i].data;
-    return nullptr;
-}
-
 struct MenuLine {
     UINT flags;
     WORD id;
@@ -27,7 +20,7 @@ std::ostream& operator<<(std::ostream& out, const MenuLine& m) {
 
 // The menu bar's pop-ups, each followed by its items; separators have no id and no text.
 TEST(Resources, MenuHasItsItemsInOrder) {
-    const auto* menu = static_cast<const MENUTEMPLATE*>(FindResource(ResourceType::Menu, 101));
+    const auto* menu = static_cast<const MENUTEMPLATE*>(tp::Resource(ResourceType::Menu, 101));
     ASSERT_NE(menu, nullptr);
     std::vector<MenuLine> lines;
     for (WORD i = 0; i < menu->count; ++i) {
@@ -75,7 +68,7 @@ TEST(Resources, DialogTemplatesHaveTheirFrames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const auto* t = static_cast<const DLGTEMPLATE*>(FindResource(ResourceType::Dialog, c.id));
+        const auto* t = static_cast<const DLGTEMPLATE*>(tp::Resource(ResourceType::Dialog, c.id));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->style, 0x90C80080u);
         EXPECT_EQ(t->x, 0);
@@ -91,7 +84,7 @@ TEST(Resources, DialogTemplatesHaveTheirFrames) {
 
 // Each rank's row of four statics lies at y = 12 r: the rank, the name, the count, the unit.
 TEST(Resources, HighScoreListHasTenRows) {
-    const auto* t = static_cast<const DLGTEMPLATE*>(FindResource(ResourceType::Dialog, 105));
+    const auto* t = static_cast<const DLGTEMPLATE*>(tp::Resource(ResourceType::Dialog, 105));
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->count, 42);
     const char* const ranks[] = {"１位", "２位", "３位", "４位", "５位",
@@ -139,16 +132,16 @@ TEST(Resources, DialogControlsCarryTheirIdsAndTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dialog << " #" << c.index);
         const auto* t =
-            static_cast<const DLGTEMPLATE*>(FindResource(ResourceType::Dialog, c.dialog));
+            static_cast<const DLGTEMPLATE*>(tp::Resource(ResourceType::Dialog, c.dialog));
         ASSERT_NE(t, nullptr);
         const DLGITEMTEMPLATE& item = t->items[c.index];
         EXPECT_EQ(item.id, c.id);
         EXPECT_EQ(item.style, c.style);
         EXPECT_STREQ(item.text, c.text);
     }
-    const auto* about = static_cast<const DLGTEMPLATE*>(FindResource(ResourceType::Dialog, 103));
+    const auto* about = static_cast<const DLGTEMPLATE*>(tp::Resource(ResourceType::Dialog, 103));
     EXPECT_EQ(about->items[1].icon, IDI_APP);
-    EXPECT_NE(FindResource(ResourceType::Icon, IDI_APP), nullptr);
+    EXPECT_NE(tp::Resource(ResourceType::Icon, IDI_APP), nullptr);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(StartUp, FreshProfileGivesSixBySixAndStoresIt) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(StoredSize("Width"), 6);
     EXPECT_EQ(StoredSize("Height"), 6);
-    EXPECT_NE(ProfileBytes().find("[Pelmora]"), std::string::npos) << ProfileBytes();
+    EXPECT_NE(Stored().value_or("").find("[Pelmora]"), std::string::npos) << Stored().value_or("");
 }
 
 // The size chosen from the menu is the size of the first game at the next start.
@@ -69,7 +69,7 @@ TEST_F(StartUp, StoredSizeThatCannotBePlayedGivesSixBySix) {
     for (const char* profile : profiles) {
         SCOPED_TRACE(profile);
         tp::Reset();
-        WriteProfile(profile);
+        Store(profile);
         Step([] { EXPECT_EQ(tp::Caption(g_view.hwnd), GameCaption(6, 6, 0)); });
         CloseProgram();
         EXPECT_EQ(RunProgram(), 0);
@@ -80,7 +80,7 @@ TEST_F(StartUp, StoredSizeThatCannotBePlayedGivesSixBySix) {
 
 // A valid stored size other than the menu's is played as stored.
 TEST_F(StartUp, StoredSizeIsPlayedAsStored) {
-    WriteProfile("[Pelmora]\nWidth=2\nHeight=3\n");
+    Store("[Pelmora]\nWidth=2\nHeight=3\n");
     Step([] { EXPECT_EQ(tp::Caption(g_view.hwnd), GameCaption(2, 3, 0)); });
     CloseProgram();
     EXPECT_EQ(RunProgram(), 0);

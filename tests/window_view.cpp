@@ -211,17 +211,10 @@ TEST_F(Repaint, AMoveOnTheLargestBoardDrawsTwoCells) {
     EXPECT_EQ(RunProgram(), 0);
 }
 
-const ICONIMAGE* FindIcon(WORD id) {
-    for (WORD i = 0; i < g_programResourceCount; ++i)
-        if (g_programResources[i].type == ResourceType::Icon && g_programResources[i].id == id)
-            return static_cast<const ICONIMAGE*>(g_programResources[i].data);
-    return nullptr;
-}
-
 // The icon is the view's own drawing of a 3 x 3 board in a 32 x 32 client area, with
 // 10-pixel cells from (1, 1) and the centre cell selected.
 TEST_F(AppIcon, IsThePaintOfItsBoard) {
-    const ICONIMAGE* icon = FindIcon(IDI_APP);
+    const auto* icon = static_cast<const ICONIMAGE*>(tp::Resource(ResourceType::Icon, IDI_APP));
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(icon->width, 32);
     ASSERT_EQ(icon->height, 32);

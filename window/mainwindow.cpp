@@ -69,7 +69,7 @@ LRESULT MAINWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:
-        // Every kind of sizing, a minimisation included, lays the board out for the size given.
+        // Every size change lays the board out for the size given.
         g_view.Resize(low, high);
         return 0;
     case WM_PAINT: g_view.Paint(); return 0;

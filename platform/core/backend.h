@@ -50,19 +50,16 @@ void SetCloseEnabled(HWND dialog, bool enabled);
 
 void Beep();
 
-// The stand-in help viewer: `document` is the HTML file to show, or empty with `message`
-// saying why there is nothing to show.
-void ShowHelp(const std::string& document, const std::string& message);
+// The stand-in help viewer, over the window `owner` (0: over none): `document` is the HTML
+// file to show, or empty with `message` saying why there is nothing to show.
+void ShowHelp(HWND owner, const std::string& document, const std::string& message);
 void CloseHelp();
 
-// Blocks until at least one user action has been reported to the core (or a scripted test
-// step has run). Returns false when nothing can ever arrive; the core then fails loudly.
+// Blocks until at least one user action has been reported to the core. With an idle handler
+// set (core::SetIdleHandler) it never blocks: it delivers what is pending and, when that gave
+// the core nothing, returns what the handler returns. Returns false when nothing can ever
+// arrive; the core then fails loudly.
 bool WaitForEvents();
-
-// Forgets scripted steps and any other per-test state; called by testing_platform::Reset
-// after the core has let go of every window. Optional: the core has a default that does
-// nothing.
-void ResetForTests();
 
 } // namespace backend
 
@@ -85,6 +82,14 @@ void ControlFocused(HWND dialog, int index);
 void ButtonClicked(HWND dialog, int index);
 // VK_RETURN, VK_ESCAPE or VK_TAB (shift: backwards) in a dialog.
 void DialogKey(HWND dialog, WPARAM key, bool shift);
+
+// What a message loop does when nothing is waiting: no message is queued, nothing is to be
+// painted and the backend has no pending event for the core. The handler returns true when it
+// gave the core something (or may have), false when nothing will come. The program sets none,
+// and then a backend blocks until the user acts.
+using IdleHandler = bool (*)();
+void SetIdleHandler(IdleHandler handler);
+IdleHandler GetIdleHandler();
 
 // The client surface: width * height pixels, 0x00RRGGBB, rows from the top.
 struct SurfaceView {

@@ -17,12 +17,13 @@ std::int16_t UnitsY(int units) {
 
 bool IsPushButton(const Control& c) {
     if (c.item->kind != DialogControlClass::Button) return false;
-    DWORD type = c.item->style & 0x0F;
+    DWORD type = ControlType(c.item->style);
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
 bool IsDefaultButton(const Control& c) {
-    return c.item->kind == DialogControlClass::Button && (c.item->style & 0x0F) == BS_DEFPUSHBUTTON;
+    return c.item->kind == DialogControlClass::Button &&
+           ControlType(c.item->style) == BS_DEFPUSHBUTTON;
 }
 
 bool IsTabStop(const Control& c) {

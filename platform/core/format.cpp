@@ -1,6 +1,7 @@
 // wsprintf: the C library's conversions with the original platform's 16-bit integers (an
 // argument without the l prefix is read as a 16-bit value) and its 1024-byte limit.
 #include "core/state.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -134,7 +135,7 @@ std::string Format(const char* f, va_list args) {
             const char* s = va_arg(args, const char*);
             std::string text = s ? s : "(null)";
             if (directive.precision >= 0)
-                text.resize(CutAtBoundary(text, static_cast<std::size_t>(directive.precision)));
+                text.resize(utf8::FitLength(text, static_cast<std::size_t>(directive.precision)));
             Directive plain = directive;
             plain.zero = false;
             Pad(out, text, plain, 0);
@@ -159,7 +160,7 @@ std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
     va_start(args, format);
     std::string out = Format(format, args);
     va_end(args);
-    std::size_t n = CutAtBoundary(out, kLimit - 1);
+    std::size_t n = utf8::FitLength(out, kLimit - 1);
     std::memcpy(buffer, out.data(), n);
     buffer[n] = '\0';
     return static_cast<std::int16_t>(n);

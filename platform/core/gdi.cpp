@@ -1,5 +1,5 @@
 // Drawing on a frame's client surface: solid brushes, one-pixel pens, the stock objects,
-// device contexts clipped to the update rectangle, FillRect, MoveTo / LineTo, IntersectRect.
+// device contexts clipped to the update rectangle, FillRect, MoveTo / LineTo.
 #include "core/state.h"
 
 #include <algorithm>
@@ -23,66 +23,77 @@ HGDIOBJ NewObject(ObjectKind kind, COLORREF colour) {
     } else {
         return 0;
     }
-    s.objects[h] = DrawingObject{kind, colour & 0x00FFFFFF, false};
+    colour &= 0x00FFFFFF;
+    s.objects[h] = DrawingObject{kind, colour, false, ToSurface(colour), 0};
     ++s.liveObjects;
     return h;
 }
 
-const DrawingObject* Object(HGDIOBJ h) {
-    const State& s = S();
+inline DrawingObject* Object(HGDIOBJ h) {
+    State& s = S();
     if (h == 0 || h >= s.objects.size() || s.objects[h].kind == ObjectKind::Free) return nullptr;
     return &s.objects[h];
 }
 
-DeviceContext* Dc(HDC dc) {
+inline DeviceContext* Dc(HDC dc) {
     State& s = S();
     if (dc == 0 || dc >= s.dcs.size() || !s.dcs[dc].live) return nullptr;
     return &s.dcs[dc];
 }
 
-struct Target {
-    std::uint32_t* pixels;
-    int stride;
-    RECT clip; // the DC's clip inside the surface
-};
-
-bool DrawTarget(const DeviceContext& dc, Target* t) {
-    Window* w = FindFrame(dc.hwnd);
-    if (!w) return false;
-    t->pixels = w->surface.data();
-    t->stride = w->clientWidth;
-    t->clip = Intersection(dc.clip, ClientRect(*w));
-    return !IsEmptyRect(t->clip);
+// The surface and clip of a context's window, or none when the window is gone or the clip
+// leaves nothing of its client area.
+void Target(DeviceContext& d) {
+    d.pixels = nullptr;
+    d.stride = 0;
+    d.target = RECT{0, 0, 0, 0};
+    Window* w = FindFrame(d.hwnd);
+    if (!w) return;
+    const RECT target = Intersection(d.clip, ClientRect(*w));
+    if (IsEmptyRect(target)) return;
+    d.pixels = w->surface.data();
+    d.stride = w->clientWidth;
+    d.target = target;
 }
 
-// Bresenham's line from (x0, y0) towards (x1, y1), the end point left out.
-void DrawLine(const Target& t, int x0, int y0, int x1, int y1, std::uint32_t pixel) {
-    const RECT& c = t.clip;
+inline std::uint32_t* Row(const DeviceContext& d, int y) {
+    return d.pixels + static_cast<std::ptrdiff_t>(y) * d.stride;
+}
+
+// Bresenham's line from (x0, y0) towards (x1, y1), the end point left out. Horizontal and
+// vertical lines, all that the game draws, are written as runs.
+void DrawLine(const DeviceContext& d, int x0, int y0, int x1, int y1, std::uint32_t pixel) {
+    const RECT& c = d.target;
     if (y0 == y1) {
-        int from = x0 < x1 ? x0 : x1 + 1, to = x0 < x1 ? x1 : x0 + 1; // [from, to)
         if (y0 < c.top || y0 >= c.bottom) return;
+        int from = x0 < x1 ? x0 : x1 + 1, to = x0 < x1 ? x1 : x0 + 1; // [from, to)
         from = std::max<int>(from, c.left);
         to = std::min<int>(to, c.right);
         if (from < to)
-            std::fill_n(t.pixels + static_cast<std::ptrdiff_t>(y0) * t.stride + from, to - from,
-                        pixel);
+            DrawRect(d.pixels, d.stride,
+                     RECT{static_cast<std::int16_t>(from), static_cast<std::int16_t>(y0),
+                          static_cast<std::int16_t>(to), static_cast<std::int16_t>(y0 + 1)},
+                     pixel);
         return;
     }
     if (x0 == x1) {
-        int from = y0 < y1 ? y0 : y1 + 1, to = y0 < y1 ? y1 : y0 + 1;
         if (x0 < c.left || x0 >= c.right) return;
+        int from = y0 < y1 ? y0 : y1 + 1, to = y0 < y1 ? y1 : y0 + 1;
         from = std::max<int>(from, c.top);
         to = std::min<int>(to, c.bottom);
-        for (int y = from; y < to; ++y)
-            t.pixels[static_cast<std::ptrdiff_t>(y) * t.stride + x0] = pixel;
+        if (from < to)
+            DrawRect(d.pixels, d.stride,
+                     RECT{static_cast<std::int16_t>(x0), static_cast<std::int16_t>(from),
+                          static_cast<std::int16_t>(x0 + 1), static_cast<std::int16_t>(to)},
+                     pixel);
         return;
     }
+    FlushDrawing();
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     while (x0 != x1 || y0 != y1) {
-        if (x0 >= c.left && x0 < c.right && y0 >= c.top && y0 < c.bottom)
-            t.pixels[static_cast<std::ptrdiff_t>(y0) * t.stride + x0] = pixel;
+        if (x0 >= c.left && x0 < c.right && y0 >= c.top && y0 < c.bottom) Row(d, y0)[x0] = pixel;
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -120,15 +131,32 @@ HDC NewDC(HWND hwnd, const RECT& clip) {
     } else {
         return 0;
     }
-    s.dcs[h] = DeviceContext{true, hwnd, clip, s.stockBlackPen, s.stockWhiteBrush, 0, 0};
+    DeviceContext& d = s.dcs[h];
+    d = DeviceContext{};
+    d.live = true;
+    d.hwnd = hwnd;
+    d.clip = clip;
+    d.pen = s.stockBlackPen;
+    d.brush = s.stockWhiteBrush;
+    d.penPixel = s.objects[d.pen].pixel;
+    Target(d);
     return h;
 }
 
 void FreeDC(HDC dc) {
     if (DeviceContext* d = Dc(dc)) {
+        FlushDrawing();
+        State& s = S();
+        for (HGDIOBJ held : {d->pen, d->brush})
+            if (DrawingObject& o = s.objects[held]; !o.stock) --o.selections;
         d->live = false;
-        S().freeDcs.push_back(dc);
+        s.freeDcs.push_back(dc);
     }
+}
+
+void RetargetDCsOf(HWND hwnd) {
+    for (DeviceContext& d : S().dcs)
+        if (d.live && d.hwnd == hwnd) Target(d);
 }
 
 void FreeDCsOf(HWND hwnd) {
@@ -160,16 +188,15 @@ HGDIOBJ GetStockObject(std::int16_t object) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     DeviceContext* d = Dc(dc);
-    const DrawingObject* o = Object(object);
+    DrawingObject* o = Object(object);
     if (!d || !o) return 0;
-    HGDIOBJ previous;
-    if (o->kind == ObjectKind::Pen) {
-        previous = d->pen;
-        d->pen = object;
-    } else {
-        previous = d->brush;
-        d->brush = object;
-    }
+    HGDIOBJ& slot = o->kind == ObjectKind::Pen ? d->pen : d->brush;
+    const HGDIOBJ previous = slot;
+    // Stock objects are never deleted, so nobody needs to know who holds them.
+    if (DrawingObject& p = S().objects[previous]; !p.stock) --p.selections;
+    if (!o->stock) ++o->selections;
+    slot = object;
+    if (o->kind == ObjectKind::Pen) d->penPixel = o->pixel;
     return previous;
 }
 
@@ -177,12 +204,11 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 // draws with a freed handle.
 BOOL DeleteObject(HGDIOBJ object) {
     State& s = S();
-    const DrawingObject* o = Object(object);
+    DrawingObject* o = Object(object);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
-    for (const DeviceContext& d : s.dcs)
-        if (d.live && (d.pen == object || d.brush == object)) return FALSE;
-    s.objects[object].kind = ObjectKind::Free;
+    if (o->selections > 0) return FALSE;
+    o->kind = ObjectKind::Free;
     s.freeObjects.push_back(object);
     --s.liveObjects;
     return TRUE;
@@ -190,17 +216,19 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 std::int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     ++S().fillRects;
-    DeviceContext* d = Dc(dc);
-    COLORREF colour;
-    if (!d || !rect || !BrushColour(brush, &colour)) return 0;
-    Target t;
-    if (!DrawTarget(*d, &t)) return 1;
-    RECT r = Intersection(*rect, t.clip);
-    if (IsEmptyRect(r)) return 1;
-    std::uint32_t pixel = ToSurface(colour);
-    for (int y = r.top; y < r.bottom; ++y)
-        std::fill_n(t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + r.left, r.right - r.left,
-                    pixel);
+    const DeviceContext* d = Dc(dc);
+    const DrawingObject* o = Object(brush);
+    if (!d || !rect || !o || o->kind != ObjectKind::Brush) return 0;
+    if (!d->pixels) return 1;
+    const RECT& c = d->target;
+    const int left = std::max(rect->left, c.left), right = std::min(rect->right, c.right);
+    const int top = std::max(rect->top, c.top), bottom = std::min(rect->bottom, c.bottom);
+    const std::uint32_t pixel = o->pixel;
+    if (left < right && top < bottom)
+        DrawRect(d->pixels, d->stride,
+                 RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                      static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)},
+                 pixel);
     return 1;
 }
 
@@ -217,17 +245,8 @@ DWORD MoveTo(HDC dc, std::int16_t x, std::int16_t y) {
 BOOL LineTo(HDC dc, std::int16_t x, std::int16_t y) {
     DeviceContext* d = Dc(dc);
     if (!d) return FALSE;
-    const DrawingObject* pen = Object(d->pen);
-    Target t;
-    if (pen && pen->kind == ObjectKind::Pen && DrawTarget(*d, &t))
-        DrawLine(t, d->x, d->y, x, y, ToSurface(pen->colour));
+    if (d->pixels) DrawLine(*d, d->x, d->y, x, y, d->penPixel);
     d->x = x;
     d->y = y;
     return TRUE;
-}
-
-BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b) {
-    if (!result || !a || !b) return FALSE;
-    *result = IsEmptyRect(*a) || IsEmptyRect(*b) ? RECT{0, 0, 0, 0} : Intersection(*a, *b);
-    return IsEmptyRect(*result) ? FALSE : TRUE;
 }

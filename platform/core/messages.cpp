@@ -11,6 +11,9 @@ using namespace core::detail;
 
 namespace {
 
+// Not part of State: the core's records are forgotten between tests, the handler is not.
+core::IdleHandler g_idleHandler = nullptr;
+
 DWORD Now() {
     using namespace std::chrono;
     return static_cast<DWORD>(
@@ -74,7 +77,7 @@ BOOL GetMessage(MSG* msg, HWND /*hwnd*/, UINT /*filterMin*/, UINT /*filterMax*/)
         }
         if (!backend::WaitForEvents()) {
             std::fputs("pelmora platform: the message loop waits for input that never comes "
-                       "(no scripted step is left and the backend has nothing to deliver)\n",
+                       "(the backend has nothing to deliver and nothing else is waiting)\n",
                        stderr);
             std::fflush(stderr);
             std::abort();
@@ -120,6 +123,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM /*wParam*/, LPARAM /*lPara
 }
 
 namespace core {
+
+void SetIdleHandler(IdleHandler handler) {
+    g_idleHandler = handler;
+}
+
+IdleHandler GetIdleHandler() {
+    return g_idleHandler;
+}
 
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     EnsureInit();

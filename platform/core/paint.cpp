@@ -8,29 +8,48 @@ using namespace core::detail;
 
 namespace core::detail {
 
-// Pixels that the new size uncovers show the class background until they are painted.
-void ResizeSurface(Window& w, std::int16_t width, std::int16_t height) {
+// Pixels that the new size uncovers show the class background until they are painted. When
+// the whole client area is to be repainted erased, no old pixel is kept: the surface is made
+// in the background colour once, and BeginPaint does not erase it a second time. Such a
+// buffer keeps its memory across sizes, so that a series of size changes allocates rarely.
+void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool wholeErased) {
+    FlushDrawing();
     COLORREF background = RGB(255, 255, 255);
     BrushColour(w.background, &background);
-    std::vector<std::uint32_t> resized(static_cast<std::size_t>(width) * height,
-                                       ToSurface(background));
-    int oldWidth = w.surfaceWidth;
-    int oldHeight = oldWidth ? static_cast<int>(w.surface.size()) / oldWidth : 0;
-    int keepWidth = std::min<int>(oldWidth, width), keepHeight = std::min<int>(oldHeight, height);
-    for (int y = 0; y < keepHeight; ++y)
-        std::copy_n(w.surface.begin() + static_cast<std::ptrdiff_t>(y) * oldWidth, keepWidth,
-                    resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    w.surface = std::move(resized);
+    const std::uint32_t pixel = ToSurface(background);
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    if (wholeErased) {
+        if (size > w.surface.capacity()) {
+            w.surface.clear();
+            w.surface.shrink_to_fit();
+            w.surface.reserve(size + size / 8);
+        }
+        w.surface.assign(size, pixel);
+        w.clean = true;
+    } else {
+        std::vector<std::uint32_t> resized(size, pixel);
+        const int oldWidth = w.surfaceWidth;
+        const int oldHeight = oldWidth ? static_cast<int>(w.surface.size()) / oldWidth : 0;
+        const int keepWidth = std::min<int>(oldWidth, width);
+        const int keepHeight = std::min<int>(oldHeight, height);
+        for (int y = 0; y < keepHeight; ++y)
+            std::copy_n(w.surface.begin() + static_cast<std::ptrdiff_t>(y) * oldWidth, keepWidth,
+                        resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        w.surface = std::move(resized);
+        w.clean = false;
+    }
     w.surfaceWidth = width;
+    RetargetDCsOf(w.hwnd);
 }
 
 void FillSurface(Window& w, const RECT& r, COLORREF colour) {
+    FlushDrawing();
     RECT clip = Intersection(r, ClientRect(w));
     if (IsEmptyRect(clip)) return;
     std::uint32_t pixel = ToSurface(colour);
     for (int y = clip.top; y < clip.bottom; ++y)
-        std::fill_n(w.surface.begin() + static_cast<std::ptrdiff_t>(y) * w.clientWidth + clip.left,
-                    clip.right - clip.left, pixel);
+        FillRun(w.surface.data() + static_cast<std::ptrdiff_t>(y) * w.clientWidth + clip.left,
+                clip.right - clip.left, pixel);
 }
 
 } // namespace core::detail
@@ -56,7 +75,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     w->erase = false;
     COLORREF background;
     bool hasBackground = BrushColour(w->background, &background);
-    if (erase && hasBackground) FillSurface(*w, r, background);
+    if (erase && hasBackground && !w->clean) FillSurface(*w, r, background);
+    // From here on the program may draw.
+    w->clean = false;
     HDC dc = NewDC(hwnd, r);
     // fErase: an erase was asked for and the class has no brush to do it with.
     *paint = PAINTSTRUCT{dc, erase && !hasBackground ? TRUE : FALSE, r};
@@ -72,6 +93,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 namespace core {
 
 SurfaceView Surface(HWND hwnd) {
+    FlushDrawing();
     Window* w = FindFrame(hwnd);
     if (!w) return SurfaceView{nullptr, 0, 0};
     return SurfaceView{w->surface.data(), w->clientWidth, w->clientHeight};

@@ -6,7 +6,7 @@
 namespace core::detail {
 
 static HGDIOBJ NewStockObject(State& s, ObjectKind kind, COLORREF colour) {
-    s.objects.push_back(DrawingObject{kind, colour, true});
+    s.objects.push_back(DrawingObject{kind, colour, true, ToSurface(colour), 0});
     return static_cast<HGDIOBJ>(s.objects.size() - 1);
 }
 
@@ -18,7 +18,7 @@ static void MakeStockObjects(State& s) {
     s.dcs.assign(1, DeviceContext{});
 }
 
-void EnsureInit() {
+void Init() {
     State& s = S();
     if (s.backendReady) return;
     s.backendReady = true;
@@ -29,6 +29,7 @@ void EnsureInit() {
 void ResetState() {
     State& s = S();
     bool ready = s.backendReady;
+    DiscardDrawing();
     s = State{};
     s.backendReady = ready;
     MakeStockObjects(s);

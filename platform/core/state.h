@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/backend.h"
-#include "testing.h"
 #include "win16.h"
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -55,6 +55,7 @@ struct Window {
     // invalid in it.
     std::vector<std::uint32_t> surface;
     std::int16_t surfaceWidth = 0; // the surface's row length, equal to clientWidth
+    bool clean = false;            // every pixel is the class background and nothing drew since
     RECT update{};
     bool erase = false;
 
@@ -76,8 +77,12 @@ struct DrawingObject {
     ObjectKind kind = ObjectKind::Free;
     COLORREF colour = 0;
     bool stock = false;
+    std::uint32_t pixel = 0; // the colour as the surface stores it
+    int selections = 0;      // device contexts that hold it; it is not deleted while any does
 };
 
+// A device context knows where it draws: the surface and the clip are taken when it is made
+// and taken again whenever its window's surface changes, so that drawing looks up nothing.
 struct DeviceContext {
     bool live = false;
     HWND hwnd = 0;
@@ -85,6 +90,10 @@ struct DeviceContext {
     HPEN pen = 0;
     HBRUSH brush = 0;
     std::int16_t x = 0, y = 0;
+    std::uint32_t penPixel = 0;      // the selected pen's colour as the surface stores it
+    std::uint32_t* pixels = nullptr; // the window's surface; null while there is nothing to draw on
+    int stride = 0;                  // the surface's row length
+    RECT target{};                   // the clip inside the surface; not empty when pixels is set
 };
 
 // One running DialogBox, innermost last.
@@ -92,6 +101,16 @@ struct DialogRun {
     HWND dialog;
     bool ended;
     std::int16_t result;
+};
+
+// What WinHelp was asked and what the viewer shows.
+struct HelpRecord {
+    bool open = false;
+    std::string document; // the file shown, or empty
+    std::string message;  // the viewer's own message when there is no document
+    std::string file;     // the help file named by the last call
+    int opens = 0;
+    int quits = 0;
 };
 
 struct State {
@@ -120,7 +139,7 @@ struct State {
 
     long fillRects = 0;
     int beeps = 0;
-    testing_platform::HelpState help;
+    HelpRecord help;
 };
 
 // Made on first use, so that no static initialiser elsewhere can find it unmade.
@@ -129,7 +148,10 @@ inline State& S() {
     return state;
 }
 // Calls backend::Init the first time and makes the stock objects.
-void EnsureInit();
+void Init();
+inline void EnsureInit() {
+    if (!S().backendReady) Init();
+}
 // Forgets everything (between tests); the backend stays initialised.
 void ResetState();
 
@@ -174,6 +196,8 @@ bool BrushColour(HBRUSH brush, COLORREF* colour);
 HDC NewDC(HWND hwnd, const RECT& clip);
 void FreeDC(HDC dc);
 void FreeDCsOf(HWND hwnd);
+// Points the live device contexts of a frame at its surface again, after the surface changed.
+void RetargetDCsOf(HWND hwnd);
 inline std::uint32_t ToSurface(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
@@ -181,8 +205,31 @@ inline COLORREF FromSurface(std::uint32_t p) {
     return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
+// n pixels from p on, in 16-byte stores, the last one overlapping when n is no multiple of
+// four: the rows of a board's cells are short, and a general loop spends more on its start and
+// end than on the pixels.
+inline void FillRun(std::uint32_t* p, int n, std::uint32_t pixel) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) p[i] = pixel;
+        return;
+    }
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const Four four = {pixel, pixel, pixel, pixel};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &four, sizeof four);
+    if (i < n) std::memcpy(p + n - 4, &four, sizeof four);
+}
+
+// Rectangles drawn into a surface are kept and written row by row (spans.cpp). r is not
+// empty and lies inside the surface. Whatever reads or writes a surface other than through
+// DrawRect calls FlushDrawing first; DiscardDrawing forgets what is kept (between tests).
+void DrawRect(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel);
+void FlushDrawing();
+void DiscardDrawing();
+
 // Painting.
-void ResizeSurface(Window& w, std::int16_t width, std::int16_t height);
+// wholeErased: the whole client area is invalidated with erasing right after.
+void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool wholeErased);
 void FillSurface(Window& w, const RECT& r, COLORREF colour);
 inline RECT ClientRect(const Window& w) {
     return RECT{0, 0, w.clientWidth, w.clientHeight};
@@ -198,8 +245,6 @@ void EndDialogRunsOf(HWND dialog);
 
 // Text: valid UTF-8 stays as it is; anything else is read as code page 932.
 std::string ToUtf8(LPCSTR text);
-// The longest prefix of at most `limit` bytes that ends on a character boundary.
-std::size_t CutAtBoundary(const std::string& text, std::size_t limit);
 // Copies at most size - 1 bytes, cut at a boundary, and terminates; returns the length.
 std::int16_t CopyOut(const std::string& text, LPSTR buffer, std::int16_t size);
 

@@ -1,51 +1,13 @@
-// Text as the platform keeps it: UTF-8, with code page 932 read for anything that is not
-// valid UTF-8 (names written by the original program), and cuts only between characters.
+// Text as the core keeps it: UTF-8, with code page 932 read for anything that is not valid
+// UTF-8 (names stored in code page 932), and copies out cut only between characters.
 #include "core/state.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
 
 namespace core::detail {
-
-// The length of the valid UTF-8 character at `p` (at most `left` bytes), or 0.
-static std::size_t CharLength(const unsigned char* p, std::size_t left) {
-    unsigned char c = p[0];
-    if (c < 0x80) return 1;
-    std::size_t n;
-    std::uint32_t code;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        code = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        code = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        code = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (left < n) return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (p[i] & 0x3F);
-    }
-    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF))) return 0;
-    if (code >= 0xD800 && code <= 0xDFFF) return 0;
-    return n;
-}
-
-static bool IsUtf8(const std::string& s) {
-    auto p = reinterpret_cast<const unsigned char*>(s.data());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t n = CharLength(p + i, s.size() - i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
 
 // Bytes that are not code page 932 either become U+FFFD, one each.
 static std::string FromCp932(const std::string& in) {
@@ -80,19 +42,12 @@ static std::string FromCp932(const std::string& in) {
 std::string ToUtf8(LPCSTR text) {
     if (!text) return std::string();
     std::string s(text);
-    return IsUtf8(s) ? s : FromCp932(s);
-}
-
-std::size_t CutAtBoundary(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit) return text.size();
-    std::size_t n = limit;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return n;
+    return utf8::IsValid(s) ? s : FromCp932(s);
 }
 
 std::int16_t CopyOut(const std::string& text, LPSTR buffer, std::int16_t size) {
     if (!buffer || size <= 0) return 0;
-    std::size_t n = CutAtBoundary(text, static_cast<std::size_t>(size) - 1);
+    std::size_t n = utf8::FitLength(text, static_cast<std::size_t>(size) - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<std::int16_t>(n);

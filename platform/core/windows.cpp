@@ -52,14 +52,15 @@ void ChangeClientSize(HWND hwnd, std::int16_t width, std::int16_t height) {
     w->clientWidth = width;
     w->clientHeight = height;
     SetOuterForClient(*w);
-    ResizeSurface(*w, width, height);
+    bool whole = ((w->classStyle & CS_HREDRAW) && width != oldWidth) ||
+                 ((w->classStyle & CS_VREDRAW) && height != oldHeight);
+    COLORREF background;
+    ResizeSurface(*w, width, height, whole && BrushColour(w->background, &background));
     // What was invalid before a shrink never reaches past the new client area.
     const RECT client{0, 0, width, height};
     RECT pending;
     IntersectRect(&pending, &w->update, &client);
     w->update = pending;
-    bool whole = ((w->classStyle & CS_HREDRAW) && width != oldWidth) ||
-                 ((w->classStyle & CS_VREDRAW) && height != oldHeight);
     if (whole) {
         InvalidateRect(hwnd, nullptr, TRUE);
     } else {
@@ -138,7 +139,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
                     static_cast<std::int16_t>(top + outerHeight)};
     w->clientWidth = static_cast<std::int16_t>(clientWidth);
     w->clientHeight = static_cast<std::int16_t>(clientHeight);
-    ResizeSurface(*w, w->clientWidth, w->clientHeight);
+    COLORREF background;
+    ResizeSurface(*w, w->clientWidth, w->clientHeight, BrushColour(w->background, &background));
     // A new window is wholly invalid, as on the original platform.
     w->update = ClientRect(*w);
     w->erase = true;

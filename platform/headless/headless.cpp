@@ -1,14 +1,9 @@
 // The headless backend's side of the seam: fixed metrics, frames and dialogs that exist only
-// in the core's records, a silent bell and a help viewer that is only its state.
+// in the core's records, a silent bell and a help viewer that is only its state. No user is
+// there: whatever arrives comes from the idle handler.
 #include "headless/headless.h"
 
 #include "core/backend.h"
-
-namespace headless {
-// Runs the next scripted step; false when none is left.
-bool RunNextStep();
-void ForgetSteps();
-} // namespace headless
 
 namespace backend {
 
@@ -40,15 +35,12 @@ void SetCloseEnabled(HWND, bool) {}
 
 void Beep() {}
 
-void ShowHelp(const std::string&, const std::string&) {}
+void ShowHelp(HWND, const std::string&, const std::string&) {}
 void CloseHelp() {}
 
 bool WaitForEvents() {
-    return headless::RunNextStep();
-}
-
-void ResetForTests() {
-    headless::ForgetSteps();
+    const core::IdleHandler idle = core::GetIdleHandler();
+    return idle && idle();
 }
 
 } // namespace backend

@@ -35,6 +35,13 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Whether reading takes a pair of quotes off the value: the same quote, single or double, opens
+// and closes it.
+bool InMatchingQuotes(std::string_view value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
+}
+
 enum class Kind { Other, Comment, Section, Key };
 
 // One line: content [begin, end), line end [end, next). `name` is the section's or key's
@@ -193,11 +200,19 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
     if (!place.keyFound) return std::nullopt;
     std::string_view value =
         text.substr(place.key.valueBegin, place.key.valueEnd - place.key.valueBegin);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
+    if (InMatchingQuotes(value)) value = value.substr(1, value.size() - 2);
     return value;
+}
+
+std::string StoredValue(std::string_view value) {
+    const bool changedByReading =
+        !value.empty() &&
+        (IsBlank(value.front()) || IsBlank(value.back()) || InMatchingQuotes(value));
+    if (!changedByReading) return std::string(value);
+    std::string out;
+    out.reserve(value.size() + 2);
+    out.append("\"").append(value).append("\"");
+    return out;
 }
 
 std::optional<std::string> SetValue(std::string_view text, std::string_view section,

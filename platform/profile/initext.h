@@ -22,6 +22,11 @@ bool IsWritableKey(std::string_view key);
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key);
 
+// The form in which a value is stored so that FindValue gives it back byte for byte: in one
+// more pair of double quotes when it has a blank at either end or stands in matching quotes,
+// as it is otherwise. The value holds no line break.
+std::string StoredValue(std::string_view value);
+
 // The text with the key set to the value (which must hold no line break): the old value's
 // bytes are replaced in place, a new key follows the last key line of its section, a new
 // section ends the text. Nothing when the text already holds exactly that.

@@ -2,6 +2,7 @@
 // one whole read or one complete write of the file; nothing is cached between calls.
 #include "initext.h"
 #include "store.h"
+#include "text/utf8.h"
 #include "win16.h"
 
 #include <cstddef>
@@ -24,48 +25,6 @@ std::optional<std::string> Lookup(LPCSTR section, LPCSTR key, LPCSTR file) {
         initext::FindValue(*text, initext::NormalName(section), initext::NormalName(key));
     if (!value) return std::nullopt;
     return std::string(*value);
-}
-
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-        unsigned char c = byte(i);
-        std::size_t len;
-        unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0; // no overlong forms
-            if (c == 0xED) hi = 0x9F; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F; // nothing past U+10FFFF
-        } else {
-            return false;
-        }
-        if (i + len > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return false;
-        for (std::size_t k = 2; k < len; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80) return false;
-        }
-        i += len;
-    }
-    return true;
-}
-
-// How many bytes of the text fit in `limit`: a UTF-8 text is cut at a character boundary,
-// any other text (an older file's code page 932 names) byte for byte.
-std::size_t FitLength(std::string_view s, std::size_t limit) {
-    if (s.size() <= limit) return s.size();
-    if (!IsValidUtf8(s)) return limit;
-    std::size_t n = limit;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return n;
 }
 
 // Decimal with an optional sign, stopping at the first other byte, kept modulo 2^16 so
@@ -97,7 +56,7 @@ std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultV
     std::optional<std::string> value = Lookup(section, key, file);
     std::string_view text =
         value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : "");
-    std::size_t n = FitLength(text, static_cast<std::size_t>(size) - 1);
+    std::size_t n = utf8::FitLength(text, static_cast<std::size_t>(size) - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<std::int16_t>(n);
@@ -130,6 +89,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             for (char& c : v) {
                 if (c == '\r' || c == '\n') c = ' ';
             }
+            v = initext::StoredValue(v);
             edit = [sec, k, v](const std::string* old) -> std::optional<std::string> {
                 return initext::SetValue(old ? std::string_view(*old) : std::string_view(), sec, k,
                                          v);

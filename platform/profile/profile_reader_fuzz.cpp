@@ -1,9 +1,10 @@
 // libFuzzer target: arbitrary bytes as a profile file, read through the public calls with
 // the game's names and every interesting buffer size; then the text rules' edits, checked
-// to read back what they wrote.
+// to read back what they wrote, any value included.
 #include "initext.h"
 #include "win16.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string sec = initext::NormalName(section);
         std::string edited = initext::SetValue(text, sec, "Name0", "x y").value_or(text);
         Check(initext::FindValue(edited, sec, "name0") == std::string_view("x y"));
+        // Any value, stored in its stored form, reads back byte for byte.
+        const std::string value =
+            text.substr(0, std::min<std::size_t>(text.find_first_of("\r\n"), 300));
+        std::string quoted =
+            initext::SetValue(text, sec, "Name0", initext::StoredValue(value)).value_or(text);
+        Check(initext::FindValue(quoted, sec, "name0") == std::string_view(value));
         std::string removed = initext::RemoveSection(edited, sec).value_or(edited);
         Check(!initext::FindValue(removed, sec, "Name0"));
     }

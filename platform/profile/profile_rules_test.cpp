@@ -1,12 +1,13 @@
 // The INI rules of the private-profile functions as one table: file bytes and a call, and
 // what the call gives or the exact bytes of the file afterwards. Then the same rules on
 // files that are huge, binary or have very long lines.
-#include "profile_fixture.h"
+#include "config_folder.h"
 #include "win16.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,7 +16,7 @@ using namespace std::string_literals;
 
 namespace {
 
-using ProfileText = ProfileFolder;
+using ProfileText = ConfigFolder;
 
 enum class Op { ReadString, ReadInt, Write, RemoveSection, RemoveKey };
 
@@ -142,7 +143,8 @@ const Case kCases[] = {
      "[S]\ra=1\r[T]\rb=2\r"},
     // Mended input
     {"line breaks in a value become spaces", "[S]\na=1\n", Op::Write, "S", "a", "x\r\ny\nz\r",
-     "[S]\na=x  y z \n"},
+     "[S]\na=\"x  y z \"\n"}, // and the space at the end is kept in quotes
+    {"a line break inside a value", "[S]\na=1\n", Op::Write, "S", "a", "x\ny", "[S]\na=x y\n"},
     {"line breaks in names become spaces", kNoFile, Op::Write, "S\nT", "k\r1", "v",
      "[S T]\nk 1=v\n"},
     {"names are written without their blanks", kNoFile, Op::Write, " S ", "\tk ", "v",
@@ -170,7 +172,7 @@ const Case kCases[] = {
     {"removing a missing key", "[S]\na=1\n", Op::RemoveKey, "S", "b", nullptr, "[S]\na=1\n"},
 };
 
-class ProfileRules : public ProfileFolder, public ::testing::WithParamInterface<Case> {};
+class ProfileRules : public ConfigFolder, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(ProfileRules, Case) {
     const Case& c = GetParam();
@@ -251,6 +253,51 @@ TEST_F(ProfileText, StringReadsFitTheBuffer) {
         char buffer[4] = {'#', '#', '#', '#'};
         EXPECT_EQ(GetPrivateProfileString("S", "v", "d", buffer, size, "pelmora.ini"), 0);
         EXPECT_EQ(buffer[0], '#') << "size " << size;
+    }
+}
+
+// A value that reading would change (blanks at either end dropped, a pair of matching quotes
+// taken off) is stored in one more pair of double quotes and reads back byte for byte; every
+// other value is stored exactly as given. Writing the value read back changes nothing.
+TEST_F(ProfileText, ValuesReadBackAsWritten) {
+    struct Stored {
+        std::string value;
+        std::string line; // the key's line in the file
+    } cases[] = {
+        {"  spaced  ", "a=\"  spaced  \""},
+        {" lead", "a=\" lead\""},
+        {"trail\t", "a=\"trail\t\""},
+        {" ", "a=\" \""},
+        {"\"Q\"", "a=\"\"Q\"\""},
+        {"'Q'", "a=\"'Q'\""},
+        {"\"\"", "a=\"\"\"\""},
+        {"''", "a=\"''\""},
+        {"\"\"Q\"\"", "a=\"\"\"Q\"\"\""},
+        {" \"Q\" ", "a=\" \"Q\" \""},
+        // As given
+        {"", "a="},
+        {"Ann", "a=Ann"},
+        {"a  b", "a=a  b"},
+        {"\"", "a=\""},
+        {"'", "a='"},
+        {"\"Q", "a=\"Q"},
+        {"Q\"", "a=Q\""},
+        {"\"Q'", "a=\"Q'"},
+        {"; x", "a=; x"},
+        {"=", "a=="},
+        {"\xE3\x83\x9A\xE3\x83\xAB", "a=\xE3\x83\x9A\xE3\x83\xAB"},
+        {"\x83\x79\x83\x8B", "a=\x83\x79\x83\x8B"},
+    };
+    for (const Stored& c : cases) {
+        std::filesystem::remove(Ini());
+        ASSERT_EQ(WritePrivateProfileString("S", "a", c.value.c_str(), "pelmora.ini"), TRUE);
+        const std::string file = "[S]\n" + c.line + "\n";
+        EXPECT_EQ(ReadBytes(Ini()), file) << "[" << c.value << "]";
+        char buffer[256];
+        GetPrivateProfileString("S", "a", "<none>", buffer, sizeof buffer, "pelmora.ini");
+        EXPECT_EQ(std::string(buffer), c.value);
+        ASSERT_EQ(WritePrivateProfileString("S", "a", buffer, "pelmora.ini"), TRUE);
+        EXPECT_EQ(ReadBytes(Ini()), file) << "[" << c.value << "] written again";
     }
 }
 

@@ -1,6 +1,6 @@
 // Where the profile file lives and how it is written: folders and permissions, symbolic
 // links, writes that cannot complete, several processes at once, and writers killed mid-way.
-#include "profile_fixture.h"
+#include "config_folder.h"
 #include "win16.h"
 
 #include <atomic>
@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using ProfileStore = ProfileFolder;
+using ProfileStore = ConfigFolder;
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
@@ -126,6 +128,93 @@ TEST_F(ProfileStore, WritesGoThroughSymbolicLinks) {
     ASSERT_EQ(WritePrivateProfileString("S", "c", "4", "pelmora.ini"), TRUE);
     EXPECT_EQ(ReadBytes(target), "[S]\nc=4\n");
     EXPECT_TRUE(fs::is_symlink(Ini()));
+
+    // A link into a folder that is not there makes no folder at the far end: the write fails.
+    fs::remove(Ini());
+    fs::create_symlink("gone/target.ini", Ini());
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "1", "pelmora.ini"), FALSE);
+    EXPECT_FALSE(fs::exists(Folder() + "/gone"));
+    EXPECT_EQ(ReadString("S", "a"), "<none>");
+}
+
+// A profile that is a link to something other than a regular file (pelmora.ini -> /dev/null
+// says "do not save") is never written, and nothing is made anywhere, not even a lock beside
+// the link's target; reads give the defaults.
+TEST_F(ProfileStore, LinksToWhatIsNoFileAreNeverWritten) {
+    const std::string dir = Folder() + "/dir";
+    const std::string fifo = Folder() + "/fifo";
+    fs::create_directory(dir);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", Folder() + "/null");
+    const bool devLockThere = fs::exists("/dev/.null.lock");
+    struct {
+        const char* what;
+        std::string target;
+    } links[] = {
+        {"a device", "/dev/null"},
+        {"a folder", dir},
+        {"a FIFO", fifo},
+        {"a link to a device", "null"},
+    };
+    for (const auto& link : links) {
+        fs::remove(Ini());
+        fs::create_symlink(link.target, Ini());
+        const std::set<std::string> before = Names(Folder());
+        EXPECT_EQ(WritePrivateProfileString("Pelmora", "Width", "9", "pelmora.ini"), FALSE)
+            << link.what;
+        EXPECT_EQ(WritePrivateProfileString("Pelmora", nullptr, nullptr, "pelmora.ini"), FALSE)
+            << link.what;
+        EXPECT_EQ(GetPrivateProfileInt("Pelmora", "Width", 6, "pelmora.ini"), 6) << link.what;
+        EXPECT_EQ(ReadString("Pelmora", "Width"), "<none>") << link.what;
+        EXPECT_EQ(Names(Folder()), before) << link.what;
+        EXPECT_TRUE(Names(dir).empty()) << link.what;
+        EXPECT_TRUE(fs::is_symlink(Ini())) << link.what;
+    }
+    EXPECT_EQ(fs::exists("/dev/.null.lock"), devLockThere);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A lock that another process keeps (a copy stopped in the middle of a write, a stale lock on
+// a network home) is waited out for a bounded time only: the write then fails as any failed
+// write does, the file as it was, and reads go on. A lock let go within the wait is taken.
+TEST_F(ProfileStore, ALockKeptElsewhereFailsTheWrite) {
+    const std::string before = "[S]\na=1\n";
+    WriteBytes(Ini(), before);
+    const std::string lockPath = Folder() + "/.pelmora.ini.lock";
+    // The holder takes the lock and stops itself, as Ctrl+Z would stop it; when `briefly`, it
+    // lets go of the lock soon after it is continued instead.
+    auto holdLock = [&](bool briefly) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            ::raise(SIGSTOP);
+            if (briefly) ::usleep(200 * 1000);
+            ::_exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+        EXPECT_TRUE(WIFSTOPPED(status)) << "the holder did not take the lock";
+        return pid;
+    };
+
+    pid_t holder = holdLock(false);
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+    EXPECT_EQ(WritePrivateProfileString("T", "b", "3", "pelmora.ini"), FALSE);
+    EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, "pelmora.ini"), FALSE);
+    EXPECT_EQ(ReadBytes(Ini()), before);
+    EXPECT_EQ(ReadString("S", "a"), "1");
+    EXPECT_EQ(Names(Folder()), (std::set<std::string>{"pelmora.ini", ".pelmora.ini.lock"}));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), TRUE);
+    EXPECT_EQ(ReadBytes(Ini()), "[S]\na=2\n");
+
+    holder = holdLock(true);
+    ::kill(holder, SIGCONT);
+    EXPECT_EQ(WritePrivateProfileString("S", "a", "3", "pelmora.ini"), TRUE);
+    EXPECT_EQ(ReadBytes(Ini()), "[S]\na=3\n");
+    ::waitpid(holder, nullptr, 0);
 }
 
 // Each way a write can fail leaves the file byte for byte as it was and no temporary file,

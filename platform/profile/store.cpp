@@ -3,9 +3,15 @@
 #include "store.h"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +22,11 @@
 
 namespace profilestore {
 namespace {
+
+// How long a write waits for a lock that another process holds (a copy stopped mid-write, a
+// stale lock on a network home) before it fails and leaves the file as it was. A write holds
+// the lock for milliseconds, so only a holder that is stuck is ever waited out.
+constexpr std::chrono::milliseconds kLockWait{1500};
 
 // Owns one file descriptor.
 class Fd {
@@ -131,6 +142,48 @@ int OpenForReading(int dirfd, const char* path) {
     return ::openat(dirfd, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
+// Takes the exclusive lock on `fd`, waiting at most kLockWait for another holder to let it
+// go. The wait is a blocking one, in a thread of its own, so the kernel's queue keeps it fair:
+// polling would lose to a writer that lets go and takes the lock again at once. A wait that
+// times out is abandoned, not cancelled: its thread keeps a duplicate of the descriptor and,
+// should the lock ever come, lets it go at once and ends.
+bool LockWithin(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable finishedOrLate;
+        bool finished = false, locked = false, abandoned = false;
+    };
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); // the same lock, kept open by the thread
+    if (own < 0) return false;
+    auto wait = std::make_shared<Wait>();
+    try {
+        std::thread([wait, own] {
+            int result;
+            do {
+                result = ::flock(own, LOCK_EX);
+            } while (result != 0 && errno == EINTR);
+            std::lock_guard<std::mutex> hold(wait->mutex);
+            wait->finished = true;
+            wait->locked = result == 0;
+            if (wait->locked && wait->abandoned) ::flock(own, LOCK_UN);
+            ::close(own);
+            wait->finishedOrLate.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        ::close(own);
+        return false;
+    }
+    std::unique_lock<std::mutex> hold(wait->mutex);
+    if (wait->finishedOrLate.wait_for(hold, kLockWait, [&] { return wait->finished; })) {
+        return wait->locked;
+    }
+    wait->abandoned = true;
+    return false;
+}
+
 // Temporary files are only ever made by the holder of the lock, so any left while we hold
 // it belong to a writer that died before its rename.
 void SweepTemps(int dirfd, const std::string& prefix) {
@@ -185,10 +238,20 @@ bool Replace(const std::string& path, const Edit& edit) {
     const std::string dir = DirOf(target);
     const std::string base = BaseOf(target);
     if (base.empty() || base == "." || base == "..") return false;
-    // An edit that leaves a missing file missing (removing from it) touches nothing at all,
-    // not even the folder or the lock.
     struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT && !edit(nullptr)) return true;
+    if (::lstat(target.c_str(), &st) == 0) {
+        // Something that is not a regular file under the name (a device such as /dev/null,
+        // a folder, a FIFO) is never written, and no lock is made beside it.
+        if (!S_ISREG(st.st_mode)) return false;
+    } else {
+        if (errno != ENOENT) return false;
+        // An edit that leaves a missing file missing (removing from it) touches nothing at
+        // all, not even the folder or the lock.
+        if (!edit(nullptr)) return true;
+        // A link names a file to make only in a folder that is there: a folder is made for
+        // the profile's own path, never at the far end of a link.
+        if (target != path && ::stat(dir.c_str(), &st) != 0) return false;
+    }
     if (!MakeDirs(dir)) return false;
 
     Fd dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -200,9 +263,7 @@ bool Replace(const std::string& path, const Edit& edit) {
         lock.reset(::openat(dirfd.get(), lockName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     }
     if (!lock.ok()) return false;
-    while (::flock(lock.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return false;
-    }
+    if (!LockWithin(lock.get())) return false;
 
     std::optional<std::string> old;
     mode_t mode = 0600;

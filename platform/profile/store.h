@@ -10,8 +10,9 @@
 namespace profilestore {
 
 // The path of a profile file: a name without '/' lives in $XDG_CONFIG_HOME (an absolute
-// path; otherwise $HOME/.config); a name with '/' is used as given. Nothing when no folder
-// can be named.
+// path; otherwise $HOME/.config); a name with '/' is used as given. On Windows a name without
+// '\', '/' or ':' lives in %APPDATA% (an absolute path; otherwise the user's roaming
+// application-data folder). Nothing when no folder can be named.
 std::optional<std::string> ResolvePath(const char* file);
 
 // The whole file; nothing when it is missing, unreadable or not a regular file.
@@ -23,8 +24,13 @@ using Edit = std::function<std::optional<std::string>(const std::string* old)>;
 
 // Runs the edit and stores its result as one step under an exclusive lock on the lock file
 // ".<name>.lock" beside the file, writing through a symbolic link to its target. Missing
-// folders are made with mode 0700; a new file gets mode 0600, a replaced one keeps its mode.
-// False, with the file as it was and no temporary file left, when the step cannot complete.
+// folders are made with mode 0700; a new file gets mode 0600, a replaced one keeps its mode
+// (on Windows: folders and files take their folder's access, a replaced file keeps its
+// attributes, and a read-only one is not replaced).
+// False, with the file as it was and no temporary file left, when the step cannot complete:
+// among others when another process holds the lock for longer than a second and a half, when
+// the name (or a link's target) is something other than a regular file, where nothing is
+// created at all, and when a link names a file in a folder that is not there.
 bool Replace(const std::string& path, const Edit& edit);
 
 } // namespace profilestore

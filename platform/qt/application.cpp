@@ -1,10 +1,8 @@
 // The Qt application behind the backend: its lazy creation, the dialog font and the metrics
-// measured from it, the window registry, the bell, and the wait for events with the tests'
-// scripted steps.
+// measured from it, the window registry, the bell, and the wait for events.
 #include "qtbackend.h"
 
 #include "core/icon.h"
-#include "testing.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -16,19 +14,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace qtbackend {
 namespace {
 
-// The dialog font. VL Gothic's half-width glyphs are exactly half its full-width ones, and at
-// 16 pixels it measures 8 x 16 like the system font the dialog templates were laid out for,
-// so a dialog unit is 2 pixels each way and the texts fill their boxes as intended.
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+// The dialog font's size: with the program's font family it gives the dialog units the
+// templates were laid out for.
 constexpr int kFontPixels = 16;
 
 struct Application {
@@ -37,9 +33,8 @@ struct Application {
     std::unordered_map<HWND, QPointer<QWidget>> windows;
     std::vector<QPointer<QWidget>> retired;
     int reportDepth = 0;
-    bool reported = false; // the core was given something since the wait began
-    bool scripted = false; // a test has queued steps: never block
-    std::deque<std::function<void()>> steps;
+    bool reported = false;         // the core was given something since the wait began
+    bool dialogFrameKnown = false; // a dialog's own frame replaced the estimate
 };
 
 Application& App() {
@@ -52,11 +47,21 @@ std::int16_t Clamp16(int v) {
                                                      std::numeric_limits<std::int16_t>::max()));
 }
 
+// The family comes from fontconfig by name. Without it Qt's default font stands in, which may
+// have no Japanese glyphs at all: the program says so once, on standard error.
 void SetDialogFont() {
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty()) return; // the default font stands in
-    QFont font(families.first());
+    const char* family = g_programIdentity.dialogFont;
+    if (!family || !*family) return;
+    const QString name = QString::fromUtf8(family);
+    if (!QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "%s: the font \"%s\" is not installed; texts may show as boxes\n",
+                         g_programIdentity.name ? g_programIdentity.name : "", family);
+        told = true;
+        return;
+    }
+    QFont font(name);
     font.setPixelSize(kFontPixels);
     QApplication::setFont(font);
 }
@@ -88,15 +93,17 @@ void EnsureReady() {
     Application& app = App();
     if (app.ready) return;
     app.ready = true;
+    const char* name = g_programIdentity.name ? g_programIdentity.name : "";
     if (!QApplication::instance()) {
         // No command line reaches Qt: the program reads none.
         static int argc = 1;
-        static char name[] = "pelmora";
-        static char* argv[] = {name, nullptr};
+        static std::string argv0 = name;
+        static char* argv[] = {argv0.data(), nullptr};
         new QApplication(argc, argv);
     }
-    QApplication::setApplicationName(QStringLiteral("pelmora"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("pelmora"));
+    QApplication::setApplicationName(QString::fromUtf8(name));
+    if (g_programIdentity.desktopId)
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(g_programIdentity.desktopId));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     SetDialogFont();
     MeasureMetrics();
@@ -161,21 +168,20 @@ void DeleteRetired() {
     for (QPointer<QWidget>& window : retired) delete window.data();
 }
 
-void LearnMargins(const QWidget& window, int menuHeight, bool dialog) {
-    const QRect inner = window.geometry();
-    const QRect outer = window.frameGeometry();
-    // Until the window manager has framed the window its margins are not known.
-    if (!window.isVisible() || inner == outer) return;
-    // A dialog's frame is taken to be like a main window's until a dialog shows its own.
+void LearnMargins(const QMargins& frame, int menuHeight, bool dialog) {
     backend::Metrics& m = App().metrics;
-    const std::int16_t left = Clamp16(inner.left() - outer.left());
-    const std::int16_t top = Clamp16(inner.top() - outer.top());
-    const std::int16_t right = Clamp16(outer.right() - inner.right());
-    const std::int16_t bottom = Clamp16(outer.bottom() - inner.bottom());
-    m.dialogFrameLeft = left;
-    m.dialogFrameTop = top;
-    m.dialogFrameRight = right;
-    m.dialogFrameBottom = bottom;
+    const std::int16_t left = Clamp16(frame.left());
+    const std::int16_t top = Clamp16(frame.top());
+    const std::int16_t right = Clamp16(frame.right());
+    const std::int16_t bottom = Clamp16(frame.bottom());
+    // A main window's frame stands in for a dialog's only until a dialog's own is known.
+    if (dialog || !App().dialogFrameKnown) {
+        m.dialogFrameLeft = left;
+        m.dialogFrameTop = top;
+        m.dialogFrameRight = right;
+        m.dialogFrameBottom = bottom;
+        App().dialogFrameKnown = dialog;
+    }
     if (!dialog) {
         m.frameLeft = left;
         m.frameTop = Clamp16(top + menuHeight);
@@ -217,22 +223,33 @@ const Metrics& GetMetrics() {
     return qtbackend::App().metrics;
 }
 
+// With the frame known the client is placed inside it, which every window manager honours
+// alike; a move of the frame's corner is left to the window manager's reading of gravity.
 void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y) {
-    if (QWidget* window = qtbackend::Lookup(hwnd)) window->move(x, y);
+    QWidget* window = qtbackend::Lookup(hwnd);
+    if (!window) return;
+    if (const std::optional<QMargins> frame = qtbackend::X11Frame(*window, false))
+        window->setGeometry(QRect(QPoint(x + frame->left(), y + frame->top()), window->size()));
+    else
+        window->move(x, y);
 }
 
 void SetCaption(HWND hwnd, const std::string& utf8) {
-    if (QWidget* window = qtbackend::Lookup(hwnd))
-        window->setWindowTitle(QString::fromStdString(utf8));
+    QWidget* window = qtbackend::Lookup(hwnd);
+    if (!window) return;
+    const QString caption = QString::fromStdString(utf8);
+    window->setWindowTitle(caption);
+    if (auto* frame = dynamic_cast<qtbackend::Frame*>(window))
+        frame->client->setAccessibleDescription(caption);
 }
 
 void Beep() {
     QApplication::beep();
 }
 
-// A test that scripts its steps never blocks: pending events are handled, and when they gave
-// the core nothing the next step runs; with none left the core is told that nothing will come.
-// The program blocks until the user does something that reaches the core.
+// With an idle handler the wait never blocks: pending events are handled, and when they gave
+// the core nothing the handler decides. The program blocks until the user does something that
+// reaches the core.
 bool WaitForEvents() {
     using qtbackend::App;
     qtbackend::EnsureReady();
@@ -241,15 +258,9 @@ bool WaitForEvents() {
     // at this point, where no event handler is running.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     App().reported = false;
-    if (App().scripted) {
+    if (const core::IdleHandler idle = core::GetIdleHandler()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!App().reported && !App().steps.empty()) {
-            const std::function<void()> step = std::move(App().steps.front());
-            App().steps.pop_front();
-            step();
-            return true;
-        }
-        return App().reported;
+        return App().reported || idle();
     }
     const auto anyShown = [] {
         return std::any_of(App().windows.begin(), App().windows.end(), [](const auto& entry) {
@@ -268,21 +279,4 @@ bool WaitForEvents() {
     return true;
 }
 
-// Between tests: no window is left, and no test ever blocks in a wait.
-void ResetForTests() {
-    qtbackend::App().steps.clear();
-    qtbackend::App().scripted = true;
-    CloseHelp();
-    qtbackend::DeleteRetired();
-}
-
 } // namespace backend
-
-namespace testing_platform {
-
-void Script(std::function<void()> step) {
-    qtbackend::App().scripted = true;
-    qtbackend::App().steps.push_back(std::move(step));
-}
-
-} // namespace testing_platform

@@ -16,6 +16,38 @@ namespace {
 
 constexpr DWORD kTypeMask = 0x000F; // the button or static type in a control's style
 
+bool IsText(const DLGITEMTEMPLATE& item) {
+    return item.kind == DialogControlClass::Static && (item.style & kTypeMask) != SS_ICON &&
+           item.text && *item.text;
+}
+
+// The label of an edit field: the text that stands nearest before it, on its line to its left
+// or above it and overlapping it across; of two equally near the earlier in the template.
+// Returns the label's template index, or -1.
+int LabelOf(const DLGTEMPLATE& tmpl, WORD edit) {
+    const DLGITEMTEMPLATE& e = tmpl.items[edit];
+    int best = -1;
+    int bestGap = 0;
+    for (WORD i = 0; i < tmpl.count; ++i) {
+        const DLGITEMTEMPLATE& t = tmpl.items[i];
+        if (!IsText(t)) continue;
+        const bool sameLine = t.y < e.y + e.cy && e.y < t.y + t.cy;
+        const bool acrossOverlap = t.x < e.x + e.cx && e.x < t.x + t.cx;
+        int gap;
+        if (sameLine && t.x + t.cx <= e.x)
+            gap = e.x - (t.x + t.cx);
+        else if (acrossOverlap && t.y + t.cy <= e.y)
+            gap = e.y - (t.y + t.cy);
+        else
+            continue;
+        if (best < 0 || gap < bestGap) {
+            best = i;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
@@ -88,6 +120,13 @@ DialogWindow::DialogWindow(HWND hwnd, QWidget* owner, const DLGTEMPLATE* tmpl)
         control->installEventFilter(this);
         controls.push_back(control);
     }
+    // An edit field's accessible name is its label's text, through Qt's buddy relation, so a
+    // screen reader names the field as a sighted user reads it.
+    for (WORD i = 0; i < tmpl->count; ++i) {
+        if (tmpl->items[i].kind != DialogControlClass::Edit) continue;
+        const int label = LabelOf(*tmpl, i);
+        if (label >= 0) static_cast<QLabel*>(controls[label])->setBuddy(controls[i]);
+    }
     ApplyWindowFlags();
     // Until the dialog manager focuses a control the dialog itself holds the focus, so that Qt
     // does not pick a control of its own when the window is activated.
@@ -156,9 +195,9 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::moveEvent(QMoveEvent*) {
     if (!hwnd || !isVisible()) return;
-    LearnMargins(*this, 0, true);
+    const QRect outer = OuterRect(*this, hwnd, 0, true);
     Report report;
-    core::WindowMoved(hwnd, ToRect(frameGeometry()));
+    core::WindowMoved(hwnd, ToRect(outer));
 }
 
 } // namespace qtbackend
@@ -173,6 +212,13 @@ void CreateDialogWindow(HWND dialog, HWND owner, const DLGTEMPLATE* tmpl, const 
     auto* window = new DialogWindow(dialog, qtbackend::Lookup(owner), tmpl);
     qtbackend::Register(dialog, window);
     window->move(outer.left, outer.top);
+    // Before the dialog procedure centres the dialog: its outer rectangle by the real frame.
+    if (const std::optional<QMargins> margins = qtbackend::X11Frame(*window, true)) {
+        qtbackend::LearnMargins(*margins, 0, true);
+        const QRect framed = QRect(QPoint(0, 0), window->size()).marginsAdded(*margins);
+        core::WindowMoved(dialog, qtbackend::ToRect(framed.translated(outer.left - framed.left(),
+                                                                      outer.top - framed.top())));
+    }
 }
 
 void ShowDialogWindow(HWND dialog) {

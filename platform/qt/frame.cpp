@@ -61,12 +61,27 @@ void AddItems(Menu* menu, Frame* frame, const MENUITEMTEMPLATE* items, WORD coun
     }
 }
 
+// The surface's pixels are 0x00RRGGBB, but Qt reads the top byte of every 32-bit format as
+// alpha where the target keeps one: Wayland's backing store is premultiplied ARGB, so those
+// pixels would reach the compositor fully transparent (X11's RGB store ignores the byte). The
+// conversion from RGB32 sets the byte to 0xFF, so the part is opaque on every platform.
+QImage OpaquePart(const core::SurfaceView& surface, const QRect& part) {
+    const std::uint32_t* first = surface.pixels + part.top() * surface.width + part.left();
+    const QImage view(reinterpret_cast<const uchar*>(first), part.width(), part.height(),
+                      surface.width * 4, QImage::Format_RGB32);
+    return view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
 
 ClientArea::ClientArea(QWidget* frame, HWND hwnd) : QWidget(frame), hwnd(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
+    // What assistive technology says of the board: the program's name, and the caption (which
+    // holds what the window shows: the board's size and the moves) as the description.
+    if (g_programIdentity.displayName)
+        setAccessibleName(QString::fromUtf8(g_programIdentity.displayName));
 }
 
 void ClientArea::ReportSize() {
@@ -85,13 +100,12 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     if (hwnd) {
         const core::SurfaceView surface = core::Surface(hwnd);
         if (surface.pixels && surface.width > 0 && surface.height > 0) {
-            const QImage image(reinterpret_cast<const uchar*>(surface.pixels), surface.width,
-                               surface.height, surface.width * 4, QImage::Format_RGB32);
+            const QRect whole(0, 0, surface.width, surface.height);
             for (const QRect& rect : event->region()) {
-                const QRect part = rect & image.rect();
-                if (!part.isEmpty()) painter.drawImage(part.topLeft(), image, part);
+                const QRect part = rect & whole;
+                if (!part.isEmpty()) painter.drawImage(part.topLeft(), OpaquePart(surface, part));
             }
-            uncovered -= image.rect();
+            uncovered -= whole;
         }
     }
     for (const QRect& rect : uncovered) painter.fillRect(rect, Qt::black);
@@ -166,9 +180,9 @@ QAction* Frame::FindCommand(WORD id) const {
 
 void Frame::ReportOuter() {
     if (!hwnd || !isVisible()) return;
-    LearnMargins(*this, MenuHeight(), false);
+    const QRect outer = OuterRect(*this, hwnd, MenuHeight(), false);
     Report report;
-    core::WindowMoved(hwnd, ToRect(frameGeometry()));
+    core::WindowMoved(hwnd, ToRect(outer));
 }
 
 void Frame::resizeEvent(QResizeEvent*) {
@@ -205,6 +219,15 @@ void CreateFrame(HWND hwnd, const RECT& outer, std::int16_t clientWidth, std::in
     frame->move(outer.left, outer.top);
     frame->SetClientSize(clientWidth, clientHeight);
     frame->client->told = QSize(clientWidth, clientHeight);
+    // The core sized the outer rectangle by the estimate; the window manager's real frame, when
+    // it tells one before mapping, corrects it before anything is placed by it.
+    if (const std::optional<QMargins> margins = qtbackend::X11Frame(*frame, true)) {
+        qtbackend::LearnMargins(*margins, frame->MenuHeight(), false);
+        const QRect inner(0, 0, clientWidth, clientHeight + frame->MenuHeight());
+        const QRect framed = inner.marginsAdded(*margins);
+        core::WindowMoved(hwnd, qtbackend::ToRect(framed.translated(outer.left - framed.left(),
+                                                                    outer.top - framed.top())));
+    }
 }
 
 void ShowFrame(HWND hwnd, std::int16_t cmdShow) {

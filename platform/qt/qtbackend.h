@@ -6,10 +6,12 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -17,8 +19,8 @@ class QMenuBar;
 
 namespace qtbackend {
 
-// Makes the QApplication when there is none (argc 1, argv {"pelmora"}), sets the dialog font
-// and measures the metrics. Safe to call any number of times.
+// Makes the QApplication when there is none (argc 1, argv {the program's name}), sets the
+// dialog font and measures the metrics. Safe to call any number of times.
 void EnsureReady();
 // Deletes every window still held and the application (the program's end).
 void Shutdown();
@@ -46,8 +48,17 @@ void Retire(HWND hwnd);
 // Deletes retired windows when that is safe.
 void DeleteRetired();
 
-// The frame and dialog margins seen on a shown window replace the estimates in the metrics.
-void LearnMargins(const QWidget& window, int menuHeight, bool dialog);
+// The margins of a frame (menuHeight: its menu bar's) or a dialog replace the estimates in the
+// metrics.
+void LearnMargins(const QMargins& frame, int menuHeight, bool dialog);
+// On X11: the frame the window manager puts around the window, asking for it first when `ask`
+// and none is set yet (before mapping) and waiting a bounded time; no margins when no window
+// manager runs. Nothing elsewhere, or while the extents are not known.
+std::optional<QMargins> X11Frame(QWidget& window, bool ask);
+// False where the compositor places top-level windows and keeps their places to itself.
+bool PositionsKnown();
+// The outer rectangle of a real window to give the core, learning its margins on the way.
+QRect OuterRect(QWidget& window, HWND hwnd, int menuHeight, bool dialog);
 RECT ToRect(const QRect& r);
 QRect ToQRect(const RECT& r);
 QImage IconImage(const ICONIMAGE& icon);

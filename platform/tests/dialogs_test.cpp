@@ -47,6 +47,8 @@ const RESOURCE g_programResources[] = {
     {ResourceType::Dialog, kDialogB, &kTemplateB},
 };
 const WORD g_programResourceCount = 2;
+const PROGRAMIDENTITY g_programIdentity{"platform_test", "platform_test", "help",
+                                        nullptr,         "platform_test", "VL Gothic"};
 
 namespace {
 

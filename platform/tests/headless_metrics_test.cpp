@@ -18,6 +18,8 @@ const DLGTEMPLATE kTemplate{WS_POPUP | WS_CAPTION, 10, 5, 177, 88, "units", kIte
 
 const RESOURCE g_programResources[] = {{ResourceType::Dialog, kDialog, &kTemplate}};
 const WORD g_programResourceCount = 1;
+const PROGRAMIDENTITY g_programIdentity{"platform_test", "platform_test", "help",
+                                        nullptr,         "platform_test", "VL Gothic"};
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 const RESOURCE g_programResources[] = {{ResourceType::Menu, 1, nullptr}};
 const WORD g_programResourceCount = 0;
+const PROGRAMIDENTITY g_programIdentity{"platform_test", "platform_test", "help",
+                                        nullptr,         "platform_test", "VL Gothic"};
 
 namespace {
 

@@ -9,6 +9,10 @@
 
 const RESOURCE g_programResources[] = {{ResourceType::Menu, 1, nullptr}};
 const WORD g_programResourceCount = 0;
+// The help document beside the program, then in a data folder as an installed tree has it.
+const char* const kDataFolders[] = {".", "../share/platform_test", nullptr};
+const PROGRAMIDENTITY g_programIdentity{"platform_test", "platform_test", "help",
+                                        kDataFolders,    "platform_test", "VL Gothic"};
 
 namespace {
 
@@ -123,6 +127,12 @@ TEST_F(Services, WinHelpWithoutTheDocumentSaysWhatIsMissing) {
     EXPECT_NE(help.message.find("missing.html"), std::string::npos);
     EXPECT_NE(help.message.find("見つかりません"), std::string::npos);
     EXPECT_NE(help.message.find("not found"), std::string::npos);
+    // Every folder searched, in the record's order, as a plain absolute path.
+    const std::string folder = ProgramFolder();
+    const std::string data = folder.substr(0, folder.rfind('/')) + "/share/platform_test";
+    const std::size_t beside = help.message.find("\n  " + folder + "\n");
+    ASSERT_NE(beside, std::string::npos) << help.message;
+    EXPECT_NE(help.message.find("\n  " + data, beside), std::string::npos) << help.message;
 }
 
 TEST_F(Services, HelpQuitIsCountedWhetherOrNotHelpWasOpen) {

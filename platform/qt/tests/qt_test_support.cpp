@@ -6,14 +6,14 @@
 namespace {
 
 const MENUITEMTEMPLATE kGameItems[] = {
-    {MF_STRING, 40001, "新規ゲーム(&N)", nullptr, 0},
+    {MF_STRING, 40001, "開く(&O)", nullptr, 0},
     {MF_SEPARATOR, 0, nullptr, nullptr, 0},
-    {MF_STRING, 40007, "メガトン級(99x99)", nullptr, 0},
-    {MF_STRING, 40008, "盤面の変更(&C)...", nullptr, 0},
+    {MF_STRING, 40007, "大(99x99)", nullptr, 0},
+    {MF_STRING, 40008, "設定(&S)...", nullptr, 0},
 };
-const MENUITEMTEMPLATE kHelpItems[] = {{MF_STRING, 40010, "バージョン情報(&A)...", nullptr, 0}};
-const MENUITEMTEMPLATE kBar[] = {{MF_POPUP, 0, "ゲーム(&G)", kGameItems, 4},
-                                 {MF_POPUP, 0, "ヘルプ(&H)", kHelpItems, 1}};
+const MENUITEMTEMPLATE kHelpItems[] = {{MF_STRING, 40010, "版について(&A)...", nullptr, 0}};
+const MENUITEMTEMPLATE kBar[] = {{MF_POPUP, 0, "ファイル(&F)", kGameItems, 4},
+                                 {MF_POPUP, 0, "情報(&I)", kHelpItems, 1}};
 const MENUTEMPLATE kMenu{kBar, 2};
 
 const std::array<BYTE, 32 * 32> kIconPixels = [] {
@@ -24,27 +24,36 @@ const std::array<BYTE, 32 * 32> kIconPixels = [] {
 }();
 const ICONIMAGE kIcon{32, 32, kIconPalette, kIconPixels.data()};
 
-constexpr DWORD kDialogStyle = 0x90C80080;
+constexpr DWORD kDialogStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kDefaultButton = kChild | WS_TABSTOP | BS_DEFPUSHBUTTON;
+constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kEdit = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kLeftText = kChild | WS_GROUP | SS_LEFT;
+constexpr DWORD kCentredText = kChild | WS_GROUP | SS_CENTER;
+constexpr DWORD kRightText = kChild | WS_GROUP | SS_RIGHT;
+constexpr DWORD kIconStatic = kChild | SS_ICON;
+
 const DLGITEMTEMPLATE kNameItems[] = {
-    {DialogControlClass::Edit, kNameField, 0x50810080, 12, 40, 156, 13, "", 0},
-    {DialogControlClass::Button, IDOK, 0x50010000, 64, 64, 50, 14, "OK", 0},
-    {DialogControlClass::Static, -1, 0x50020000, 12, 28, 100, 8, "名前を入力してください。", 0},
+    {DialogControlClass::Edit, kNameField, kEdit, 12, 40, 156, 13, "", 0},
+    {DialogControlClass::Button, IDOK, kButton, 64, 64, 50, 14, "OK", 0},
+    {DialogControlClass::Static, -1, kLeftText, 12, 28, 100, 8, "名前を入力してください。", 0},
 };
 const DLGITEMTEMPLATE kAboutItems[] = {
-    {DialogControlClass::Button, IDOK, 0x50010001, 52, 48, 50, 14, "OK", 0},
-    {DialogControlClass::Static, -1, 0x50000003, 8, 8, 18, 20, nullptr, kIconId},
-    {DialogControlClass::Static, -1, 0x50020001, 32, 8, 116, 8, "ペルモラ for Windows", 0},
-    {DialogControlClass::Static, -1, 0x50020001, 32, 20, 116, 8, "Version 1.00", 0},
-    {DialogControlClass::Static, -1, 0x50020002, 32, 32, 116, 8, "A & B", 0},
+    {DialogControlClass::Button, IDOK, kDefaultButton, 52, 48, 50, 14, "OK", 0},
+    {DialogControlClass::Static, -1, kIconStatic, 8, 8, 18, 20, nullptr, kIconId},
+    {DialogControlClass::Static, -1, kCentredText, 32, 8, 116, 8, "ペルモラ for Windows", 0},
+    {DialogControlClass::Static, -1, kCentredText, 32, 20, 116, 8, "Version 1.00", 0},
+    {DialogControlClass::Static, -1, kRightText, 32, 32, 116, 8, "A & B", 0},
 };
 const DLGITEMTEMPLATE kSizeItems[] = {
-    {DialogControlClass::Button, IDOK, 0x50010001, 127, 6, 50, 14, "OK", 0},
-    {DialogControlClass::Button, IDCANCEL, 0x50010000, 127, 23, 50, 14, "ｷｬﾝｾﾙ", 0},
-    {DialogControlClass::Static, -1, 0x50020000, 8, 12, 96, 8, "横のマス目の数（1～99）", 0},
-    {DialogControlClass::Edit, 1000, 0x50810080, 104, 10, 13, 12, "", 0},
-    {DialogControlClass::Static, -1, 0x50020000, 8, 30, 96, 8, "縦のマス目の数（1～99）", 0},
-    {DialogControlClass::Edit, 1001, 0x50810080, 104, 28, 13, 12, "", 0},
-    {DialogControlClass::Static, -1, 0x50020001, 4, 52, 176, 8,
+    {DialogControlClass::Button, IDOK, kDefaultButton, 127, 6, 50, 14, "OK", 0},
+    {DialogControlClass::Button, IDCANCEL, kButton, 127, 23, 50, 14, "ｷｬﾝｾﾙ", 0},
+    {DialogControlClass::Static, -1, kLeftText, 8, 12, 96, 8, "横のマス目の数（1～99）", 0},
+    {DialogControlClass::Edit, 1000, kEdit, 104, 10, 13, 12, "", 0},
+    {DialogControlClass::Static, -1, kLeftText, 8, 30, 96, 8, "縦のマス目の数（1～99）", 0},
+    {DialogControlClass::Edit, 1001, kEdit, 104, 28, 13, 12, "", 0},
+    {DialogControlClass::Static, -1, kCentredText, 4, 52, 176, 8,
      "※ 少なくとも一方は３の倍数にしてください。", 0},
 };
 } // namespace
@@ -59,6 +68,11 @@ const RESOURCE g_programResources[] = {
     {ResourceType::Dialog, kSizeDialog, &kSize},
 };
 const WORD g_programResourceCount = 5;
+namespace {
+const char* const kDataFolders[] = {".", nullptr};
+} // namespace
+const PROGRAMIDENTITY g_programIdentity{"qt_backend_test", "Qt テスト",       "テストのヘルプ",
+                                        kDataFolders,      "qt_backend_test", "VL Gothic"};
 
 COLORREF PatternColour(int x, int y) {
     static const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 200, 0),

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QWindow>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,14 +65,13 @@ TEST_F(QtBackend, TheMenuBarShowsTheTemplateWithItsMnemonicsAndReportsCommands) 
     QMenuBar* bar = Widget(hwnd)->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 2);
-    EXPECT_EQ(bar->actions()[0]->text(), QString::fromUtf8("ゲーム(&G)"));
-    EXPECT_EQ(bar->actions()[1]->text(), QString::fromUtf8("ヘルプ(&H)"));
-    EXPECT_EQ(QKeySequence::mnemonic(bar->actions()[0]->text()), QKeySequence(Qt::ALT | Qt::Key_G));
+    EXPECT_EQ(bar->actions()[0]->text(), QString::fromUtf8("ファイル(&F)"));
+    EXPECT_EQ(bar->actions()[1]->text(), QString::fromUtf8("情報(&I)"));
+    EXPECT_EQ(QKeySequence::mnemonic(bar->actions()[0]->text()), QKeySequence(Qt::ALT | Qt::Key_F));
 
     const QList<QAction*> items = bar->actions()[0]->menu()->actions();
     ASSERT_EQ(items.size(), 4);
-    const std::vector<std::string> expected = {"新規ゲーム(&N)", "", "メガトン級(99x99)",
-                                               "盤面の変更(&C)..."};
+    const std::vector<std::string> expected = {"開く(&O)", "", "大(99x99)", "設定(&S)..."};
     for (int i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->text().toStdString(), expected[i]);
         EXPECT_EQ(items[i]->isSeparator(), i == 1);
@@ -78,19 +79,19 @@ TEST_F(QtBackend, TheMenuBarShowsTheTemplateWithItsMnemonicsAndReportsCommands) 
         EXPECT_FALSE(items[i]->isCheckable());
     }
 
-    // From the keyboard: Alt+G opens the game menu, N picks its first item.
+    // From the keyboard: Alt+F opens the first menu, O picks its first item.
     const auto key = [](QWidget* to, int code, Qt::KeyboardModifiers modifiers, const char* text) {
         QKeyEvent press(QEvent::KeyPress, code, modifiers, QString::fromLatin1(text));
         QCoreApplication::sendEvent(to, &press);
     };
     Script([=] {
         ASSERT_EQ(QApplication::activeWindow(), Widget(hwnd));
-        key(Widget(hwnd), Qt::Key_G, Qt::AltModifier, "g");
+        key(Widget(hwnd), Qt::Key_F, Qt::AltModifier, "f");
     });
     Script([=] {
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_EQ(popup, bar->actions()[0]->menu());
-        key(popup, Qt::Key_N, Qt::NoModifier, "n");
+        key(popup, Qt::Key_O, Qt::NoModifier, "o");
     });
     // With the mouse: the action triggers.
     Script([=] { items[3]->trigger(); });
@@ -168,16 +169,24 @@ TEST_F(QtBackend, CloseArrivesAsWmCloseAndTheDefaultDestroysTheRealWindow) {
     EXPECT_TRUE(frame.isNull());
 }
 
-TEST_F(QtBackend, TheClientWidgetShowsTheSurfacePixelForPixel) {
+// Into an RGB store as on X11, and into a transparent premultiplied ARGB store as on Wayland,
+// where a pixel that is not opaque would let the desktop show through.
+TEST_F(QtBackend, TheClientWidgetShowsTheSurfacePixelForPixelAndOpaque) {
     HWND hwnd = MakeWindow(PatternProc, 0, 23, 17);
-    const QImage shown = Widget(hwnd)->client->grab().toImage();
-    ASSERT_EQ(shown.size(), QSize(23, 17));
-    for (int y = 0; y < 17; ++y) {
-        for (int x = 0; x < 23; ++x) {
-            const COLORREF c = testing_platform::Pixel(hwnd, x, y);
-            ASSERT_EQ(c, PatternColour(x, y));
-            ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
-                << x << ", " << y;
+    QImage argb(23, 17, QImage::Format_ARGB32_Premultiplied);
+    argb.fill(Qt::transparent);
+    Widget(hwnd)->client->render(&argb);
+    const QImage rgb = Widget(hwnd)->client->grab().toImage();
+    for (const QImage& shown : {rgb, argb}) {
+        SCOPED_TRACE(shown.format());
+        ASSERT_EQ(shown.size(), QSize(23, 17));
+        for (int y = 0; y < 17; ++y) {
+            for (int x = 0; x < 23; ++x) {
+                const COLORREF c = testing_platform::Pixel(hwnd, x, y);
+                ASSERT_EQ(c, PatternColour(x, y));
+                ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
+                    << x << ", " << y;
+            }
         }
     }
 }
@@ -261,8 +270,11 @@ TEST_F(QtDialogs, ControlsArePlacedInDialogUnitsOfTheDialogFont) {
     const QFontMetrics font(QApplication::font());
     EXPECT_EQ(m.fontAverageWidth, font.averageCharWidth());
     EXPECT_EQ(m.fontHeight, font.height());
-    if (QFile::exists(QStringLiteral("/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf"))) {
-        EXPECT_EQ(QApplication::font().family(), QStringLiteral("VL Gothic"));
+    // The record's family, found through fontconfig, gives dialog units of 2 pixels each way.
+    if (QFontDatabase::families().contains(QString::fromUtf8(g_programIdentity.dialogFont))) {
+        EXPECT_EQ(QApplication::font().family(), QString::fromUtf8(g_programIdentity.dialogFont));
+        EXPECT_EQ(m.fontAverageWidth, 8);
+        EXPECT_EQ(m.fontHeight, 16);
     }
     const auto across = [&](int units) { return units * m.fontAverageWidth / 4; };
     const auto down = [&](int units) { return units * m.fontHeight / 8; };
@@ -319,6 +331,41 @@ TEST_F(QtDialogs, ControlsShowTheirKindStyleAndText) {
     EXPECT_EQ(Run(kAboutDialog), IDOK);
 }
 
+// Only the template's default push button is drawn as the default one: Qt makes no other
+// button the default, neither when the dialog shows nor when Tab brings the focus to it.
+TEST_F(QtDialogs, OnlyTheTemplatesDefaultButtonIsTheDefaultAtTheStartAndAfterTab) {
+    const auto expectTemplateDefault = [](const char* when) {
+        DialogWindow* window = Dialog(testing_platform::ActiveDialog());
+        for (WORD i = 0; i < window->tmpl->count; ++i) {
+            const auto* button = qobject_cast<QPushButton*>(window->controls[i]);
+            if (!button) continue;
+            EXPECT_EQ(button->isDefault(),
+                      ControlType(window->tmpl->items[i].style) == BS_DEFPUSHBUTTON)
+                << when << ", control " << i;
+        }
+    };
+    const struct {
+        WORD id;
+        std::int16_t tabbedTo; // a push button that is not the default
+    } cases[] = {{kNameDialog, IDOK}, {kSizeDialog, IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Script([=] {
+            expectTemplateDefault("at the start");
+            testing_platform::PressKey(testing_platform::ActiveDialog(), VK_TAB);
+        });
+        Script([=] {
+            HWND dialog = testing_platform::ActiveDialog();
+            ASSERT_EQ(testing_platform::FocusedControl(dialog), c.tabbedTo);
+            EXPECT_EQ(Dialog(dialog)->focusWidget(),
+                      Dialog(dialog)->controls[core::ControlIndex(dialog, c.tabbedTo)]);
+            expectTemplateDefault("after Tab");
+            testing_platform::PressKey(dialog, VK_ESCAPE);
+        });
+        EXPECT_EQ(Run(c.id), IDCANCEL);
+    }
+}
+
 TEST_F(QtDialogs, WithoutScCloseTheFrameHasNoCloseButtonAndCloseDoesNothing) {
     for (bool deleteClose : {false, true}) {
         SCOPED_TRACE(deleteClose);
@@ -343,10 +390,12 @@ TEST_F(QtDialogs, WithoutScCloseTheFrameHasNoCloseButtonAndCloseDoesNothing) {
 
 // ---- Help ----------------------------------------------------------------------------------
 
+// The text of the help viewer on the screen; its window carries the title.
 QTextBrowser* Viewer() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* viewer = qobject_cast<QTextBrowser*>(w); viewer && viewer->isVisible())
-            return viewer;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* viewer = w->findChild<QTextBrowser*>()) return viewer;
+    }
     return nullptr;
 }
 
@@ -354,16 +403,75 @@ TEST_F(QtBackend, TheHelpViewerShowsTheDocumentOrSaysWhyThereIsNone) {
     WinHelp(0, "pelmora.hlp", HELP_CONTENTS, 0);
     QTextBrowser* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("ペルモラの遊び方 - テスト"));
+    EXPECT_EQ(viewer->window()->windowTitle(), QString::fromUtf8("ペルモラの遊び方 - テスト"));
     EXPECT_TRUE(viewer->toPlainText().contains(QStringLiteral("help text")));
 
     WinHelp(0, "missing.hlp", HELP_CONTENTS, 0);
     ASSERT_EQ(Viewer(), viewer);
-    EXPECT_EQ(viewer->windowTitle(), QString::fromUtf8("ペルモラの遊び方"));
+    EXPECT_EQ(viewer->window()->windowTitle(), QString::fromUtf8(g_programIdentity.helpTitle));
     EXPECT_EQ(viewer->toPlainText().toStdString(), testing_platform::Help().message);
 
     WinHelp(0, "pelmora.hlp", HELP_QUIT, 0);
     EXPECT_EQ(Viewer(), nullptr);
+}
+
+// Over the window that asked, and closed by Esc, by Ctrl+W and by its own button; closed, it
+// opens again on the next request.
+TEST_F(QtBackend, TheHelpViewerOpensOverItsWindowAndClosesFromTheKeyboardOrItsButton) {
+    HWND hwnd = MakeWindow(RecordingProc, 0, 300, 200);
+    qtbackend::Frame* frame = Widget(hwnd);
+    const QRect screen = frame->screen()->availableGeometry();
+    frame->move(screen.center() - frame->rect().center());
+    const struct {
+        const char* way;
+        std::function<void(QWidget& viewer)> close;
+    } cases[] = {
+        {"Esc",
+         [](QWidget& viewer) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(viewer.focusWidget(), &key);
+         }},
+        {"Ctrl+W",
+         [](QWidget& viewer) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
+             QCoreApplication::sendEvent(viewer.focusWidget(), &key);
+         }},
+        {"its button",
+         [](QWidget& viewer) {
+             auto* button = viewer.findChild<QPushButton*>();
+             ASSERT_NE(button, nullptr);
+             EXPECT_FALSE(button->text().isEmpty());
+             button->click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        WinHelp(hwnd, "pelmora.hlp", HELP_CONTENTS, 0);
+        QTextBrowser* text = Viewer();
+        ASSERT_NE(text, nullptr);
+        QWidget& viewer = *text->window();
+        // Centred to the pixel, or a pixel off where the two sizes differ in parity.
+        const QPoint off = viewer.frameGeometry().center() - frame->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 1) << off.x() << ", " << off.y();
+        viewer.activateWindow();
+        text->setFocus();
+        c.close(viewer);
+        EXPECT_EQ(Viewer(), nullptr);
+        EXPECT_TRUE(frame->isVisible());
+    }
+    WinHelp(hwnd, "pelmora.hlp", HELP_CONTENTS, 0);
+    EXPECT_NE(Viewer(), nullptr);
+}
+
+// The text keeps clear of the window's edges, for a document and for a message alike.
+TEST_F(QtBackend, TheHelpViewerSetsItsTextWithMargins) {
+    for (const char* file : {"pelmora.hlp", "missing.hlp"}) {
+        SCOPED_TRACE(file);
+        WinHelp(0, file, HELP_CONTENTS, 0);
+        QTextBrowser* text = Viewer();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->document()->documentMargin(), 12);
+    }
 }
 
 } // namespace

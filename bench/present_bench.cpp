@@ -22,6 +22,8 @@
 
 const RESOURCE g_programResources[] = {{ResourceType::Menu, 1, nullptr}};
 const WORD g_programResourceCount = 0;
+const PROGRAMIDENTITY g_programIdentity{"present_bench", "present_bench", "help",
+                                        nullptr,         "present_bench", "VL Gothic"};
 
 namespace {
 

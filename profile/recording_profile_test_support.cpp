@@ -1,5 +1,5 @@
 // The recording private-profile functions for the call-order tests of this part.
-#include "recording_profile.h"
+#include "recording_profile_test_support.h"
 
 #include "win16.h"
 

@@ -1,15 +1,10 @@
 // The readers of testing.h: what a person would see, read from the core's records, the same
 // on every backend; and Reset between tests.
+#include "testing.h"
 #include "core/state.h"
+#include "testing_detail.h"
 
 using namespace core::detail;
-
-namespace backend {
-
-// A backend without per-test state of its own needs no ResetForTests; this one stands in.
-__attribute__((weak)) void ResetForTests() {}
-
-} // namespace backend
 
 namespace {
 
@@ -25,6 +20,7 @@ const Control* FindItem(HWND dialog, std::int16_t id) {
 namespace testing_platform {
 
 COLORREF Pixel(HWND hwnd, int x, int y) {
+    FlushDrawing();
     Window* w = FindFrame(hwnd);
     if (!w || x < 0 || y < 0 || x >= w->clientWidth || y >= w->clientHeight) return 0xFFFFFFFF;
     return FromSurface(w->surface[static_cast<std::size_t>(y) * w->clientWidth + x]);
@@ -53,7 +49,12 @@ long FillRectCount() {
 }
 
 HelpState Help() {
-    return S().help;
+    const HelpRecord& help = S().help;
+    return HelpState{help.open, help.document, help.message, help.file, help.opens, help.quits};
+}
+
+const void* Resource(ResourceType type, WORD id) {
+    return FindResource(type, id);
 }
 
 HWND ActiveDialog() {
@@ -106,7 +107,8 @@ void Reset() {
             backend::DestroyFrame(it->first);
     }
     ResetState();
-    backend::ResetForTests();
+    detail::ResetScript();
+    detail::ResetDrivers();
 }
 
 } // namespace testing_platform

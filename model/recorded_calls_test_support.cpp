@@ -1,5 +1,5 @@
 // The recording definitions of the later parts' calls, linked only into the model's tests.
-#include "recorded_calls.h"
+#include "recorded_calls_test_support.h"
 
 #include "board.h"
 

@@ -1,36 +1,7 @@
-// The test drivers on the headless backend: a person's actions posted straight into the core,
-// and the scripted steps that run when a message loop has nothing else to do.
+// The test drivers on the headless backend: a person's actions posted straight into the core.
 #include "core/backend.h"
 #include "testing.h"
-
-#include <deque>
-#include <functional>
-
-namespace headless {
-
-namespace {
-std::deque<std::function<void()>>& Steps() {
-    static std::deque<std::function<void()>> steps;
-    return steps;
-}
-} // namespace
-
-// The step leaves the queue before it runs, so a step may itself run a loop that takes the
-// steps after it.
-bool RunNextStep() {
-    auto& steps = Steps();
-    if (steps.empty()) return false;
-    std::function<void()> step = std::move(steps.front());
-    steps.pop_front();
-    step();
-    return true;
-}
-
-void ForgetSteps() {
-    Steps().clear();
-}
-
-} // namespace headless
+#include "testing_detail.h"
 
 namespace testing_platform {
 
@@ -43,9 +14,12 @@ LPARAM Point(int x, int y) {
 }
 } // namespace
 
-void Script(std::function<void()> step) {
-    headless::Steps().push_back(std::move(step));
-}
+namespace detail {
+
+// The headless backend keeps nothing of its own between tests.
+void ResetDrivers() {}
+
+} // namespace detail
 
 void Press(HWND hwnd, int x, int y) {
     core::PostInput(hwnd, WM_LBUTTONDOWN, kLeftButton, Point(x, y));

@@ -1,6 +1,6 @@
 // What tests use to drive the platform like a person and to read what a person would see.
-// The readers are the core's and the same on every backend; the drivers are each backend's
-// own, so a Qt test goes through real Qt events.
+// Scripted steps and the readers are the same on every backend; the drivers are each
+// backend's own, so a Qt test goes through real Qt events. Only tests and benchmarks link it.
 #pragma once
 
 #include "win16.h"
@@ -11,11 +11,14 @@
 
 namespace testing_platform {
 
-// ---- Drivers (per backend) -----------------------------------------------------------------
+// ---- Scripted steps (shared) ---------------------------------------------------------------
 
 // Queues a step that runs when a message loop has nothing else to do. Steps run in order;
 // a loop that waits with no step left fails the test at once with a clear message.
 void Script(std::function<void()> step);
+
+// ---- Drivers (per backend) -----------------------------------------------------------------
+
 // Left-button press and release at a client point; a double press is a press, release and
 // a second press that the platform reports as WM_LBUTTONDBLCLK (for CS_DBLCLKS classes).
 void Press(HWND hwnd, int x, int y);
@@ -56,6 +59,9 @@ struct HelpState {
 };
 HelpState Help();
 
+// The program's resource of this type and number as the platform finds it, or null.
+const void* Resource(ResourceType type, WORD id);
+
 // The innermost dialog that runs, or 0.
 HWND ActiveDialog();
 // The template number of a running dialog.
@@ -68,7 +74,8 @@ bool ControlTextSelected(HWND dialog, std::int16_t id);
 bool CloseEnabled(HWND dialog);
 // Every window that exists, main windows and dialogs.
 std::vector<HWND> Windows();
-// Forgets all windows, classes, counters and scripted steps (between tests).
+// Forgets all windows, classes, counters and scripted steps (between tests). From then on no
+// message loop blocks: with nothing to do it runs the next step or fails.
 void Reset();
 
 } // namespace testing_platform

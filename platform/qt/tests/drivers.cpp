@@ -3,6 +3,7 @@
 #include "qtbackend.h"
 
 #include "testing.h"
+#include "testing_detail.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -124,5 +125,15 @@ void FocusControl(HWND dialog, std::int16_t id) {
     control->setFocus(Qt::MouseFocusReason);
     window->ReportFocus(control);
 }
+
+namespace detail {
+
+// Between tests no help viewer stays open and no retired window is left.
+void ResetDrivers() {
+    backend::CloseHelp();
+    qtbackend::DeleteRetired();
+}
+
+} // namespace detail
 
 } // namespace testing_platform

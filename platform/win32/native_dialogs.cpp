@@ -1,0 +1,133 @@
+// The real side of dialogs and the small services: the real dialog manager runs the binary
+// template, and each dialog's real procedure hands its messages to the game's in 16-bit form.
+#include "native.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <unordered_map>
+
+namespace win32 {
+
+namespace {
+
+// The run whose dialog is being made: its first messages come before its handle is known.
+int g_pendingRun = -1;
+
+std::unordered_map<HWND, int>& DialogRuns() {
+    static std::unordered_map<HWND, int> runs;
+    return runs;
+}
+
+INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    int run;
+    auto it = DialogRuns().find(dialog);
+    if (it != DialogRuns().end()) {
+        run = it->second;
+    } else {
+        if (g_pendingRun < 0) return FALSE;
+        run = g_pendingRun;
+        DialogRuns()[dialog] = run;
+    }
+    INT_PTR result = FALSE;
+    if (message <= 0xFFFF) {
+        std::uint16_t wParam16 = static_cast<std::uint16_t>(wParam);
+        std::int32_t lParam16 = static_cast<std::int32_t>(lParam);
+        if (message == WM_COMMAND) {
+            wParam16 = LOWORD(wParam);
+            lParam16 = static_cast<std::int32_t>(MAKELONG(
+                lParam ? WindowNumber(reinterpret_cast<Native>(lParam)) : 0, HIWORD(wParam)));
+        } else if (message == WM_INITDIALOG) {
+            wParam16 = WindowNumber(reinterpret_cast<Native>(wParam));
+        }
+        result = CallDialogProcedure(run, dialog, message, wParam16, lParam16);
+    }
+    if (message == WM_NCDESTROY) {
+        DialogRuns().erase(dialog);
+        WindowGone(dialog);
+    }
+    return result;
+}
+
+} // namespace
+
+int RunDialog(const std::uint16_t* binaryTemplate, Native owner, int run) {
+    const int outer = g_pendingRun;
+    g_pendingRun = run;
+    const INT_PTR result = DialogBoxIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(binaryTemplate),
+        static_cast<HWND>(owner), DialogProcedure, 0);
+    g_pendingRun = outer;
+    return static_cast<int>(result);
+}
+
+void EndDialog(Native dialog, int result) {
+    ::EndDialog(static_cast<HWND>(dialog), result);
+}
+
+Native DialogItem(Native dialog, int id) {
+    return GetDlgItem(static_cast<HWND>(dialog), id);
+}
+
+Native SystemMenu(Native hwnd, bool revert) {
+    return GetSystemMenu(static_cast<HWND>(hwnd), revert ? TRUE : FALSE);
+}
+
+bool RemoveMenuItem(Native menu, unsigned position, unsigned flags) {
+    return DeleteMenu(static_cast<HMENU>(menu), position, flags) != 0;
+}
+
+bool Beep(unsigned type) {
+    return MessageBeep(type) != 0;
+}
+
+namespace {
+
+bool IsAbsolute(const std::wstring& path) {
+    return (path.size() > 1 && path[1] == L':') ||
+           (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
+}
+
+std::wstring ProgramFolder() {
+    wchar_t exe[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return std::wstring();
+    std::wstring path(exe, n);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+bool OpenHelpDocument(Native owner, const std::string& documentName,
+                      const std::vector<std::string>& folders) {
+    const std::wstring name = Wide(documentName.c_str());
+    const std::wstring program = ProgramFolder();
+    std::wstring searched;
+    for (const std::string& folder : folders) {
+        std::wstring dir = Wide(folder.c_str());
+        if (!IsAbsolute(dir)) dir = dir == L"." ? program : program + L"\\" + dir;
+        searched += L"\n" + dir;
+        if (name.empty() || dir.empty()) continue;
+        const std::wstring path = dir + L"\\" + name;
+        if (!IsFile(path)) continue;
+        const auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(
+            static_cast<HWND>(owner), L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        if (opened > 32) return true;
+    }
+    // The help viewer's own report, as the viewer on Linux gives it.
+    const std::wstring shown = name.empty() ? std::wstring(L"(?)") : name;
+    const std::wstring message = L"ヘルプ文書 " + shown +
+                                 L" が見つかりません。\nThe help document " + shown +
+                                 L" was not found.\n" + searched;
+    MessageBoxW(static_cast<HWND>(owner), message.c_str(), L"ペルモラ", MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+} // namespace win32

@@ -1,0 +1,342 @@
+// The real side of windows, menus and the message loop: every frame's real procedure converts
+// its message to the 16-bit form for the game and keeps the real one for DefWindowProc.
+#include "native.h"
+
+#include <windows.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+// A message being handled by a frame: its real form, its 16-bit form, and what the real
+// DefWindowProc answered for it.
+struct Frame {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::uint16_t wParam16;
+    std::int32_t lParam16;
+    LRESULT answer;
+    bool answered;
+};
+
+std::vector<Frame>& Frames() {
+    static std::vector<Frame> frames;
+    return frames;
+}
+
+MSG g_fetched{};
+Message16 g_fetchedRecord{};
+bool g_haveFetched = false;
+
+// Pointers and 64-bit handles have no 16-bit form: the game sees WM_COMMAND's control and
+// WM_INITDIALOG's focus as 16-bit handles, WM_CREATE's creation data as 0, and otherwise the
+// low bits, which it never reads.
+void Narrow(UINT message, WPARAM wParam, LPARAM lParam, std::uint16_t* wParam16,
+            std::int32_t* lParam16) {
+    switch (message) {
+    case WM_COMMAND:
+        *wParam16 = LOWORD(wParam);
+        *lParam16 = static_cast<std::int32_t>(
+            MAKELONG(lParam ? WindowNumber(reinterpret_cast<Native>(lParam)) : 0, HIWORD(wParam)));
+        return;
+    case WM_INITDIALOG:
+        *wParam16 = WindowNumber(reinterpret_cast<Native>(wParam));
+        *lParam16 = static_cast<std::int32_t>(lParam);
+        return;
+    case WM_NCCREATE:
+    case WM_CREATE:
+        *wParam16 = static_cast<std::uint16_t>(wParam);
+        *lParam16 = 0;
+        return;
+    default:
+        *wParam16 = static_cast<std::uint16_t>(wParam);
+        *lParam16 = static_cast<std::int32_t>(lParam);
+        return;
+    }
+}
+
+void Widen(UINT message, std::uint16_t wParam16, std::int32_t lParam16, WPARAM* wParam,
+           LPARAM* lParam) {
+    if (message == WM_COMMAND) {
+        *wParam = MAKEWPARAM(wParam16, HIWORD(static_cast<DWORD>(lParam16)));
+        *lParam = reinterpret_cast<LPARAM>(WindowOf(LOWORD(static_cast<DWORD>(lParam16))));
+        return;
+    }
+    *wParam = wParam16;
+    *lParam = static_cast<LPARAM>(lParam16);
+}
+
+// Keeps the window's size in step with a new monitor's dots per inch, as the system suggests.
+void FollowDpi(HWND hwnd, LPARAM lParam) {
+    const RECT* r = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DPICHANGED) {
+        FollowDpi(hwnd, lParam);
+        return 0;
+    }
+    if (message > 0xFFFF) return DefWindowProcW(hwnd, message, wParam, lParam);
+    Frame frame{hwnd, message, wParam, lParam, 0, 0, 0, false};
+    Narrow(message, wParam, lParam, &frame.wParam16, &frame.lParam16);
+    Frames().push_back(frame);
+    const std::int32_t result = CallFrameProcedure(hwnd, message, frame.wParam16, frame.lParam16);
+    const Frame done = Frames().back();
+    Frames().pop_back();
+    if (message == WM_NCDESTROY) WindowGone(hwnd);
+    // The real answer in full when the game passed on the real one.
+    if (done.answered && static_cast<std::int32_t>(done.answer) == result) return done.answer;
+    return static_cast<LRESULT>(result);
+}
+
+} // namespace
+
+std::wstring Wide(const char* text) {
+    if (!text || !*text) return std::wstring();
+    const int length = static_cast<int>(strlen(text));
+    UINT page = CP_UTF8;
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, nullptr, 0);
+    if (n <= 0) {
+        page = 932;
+        n = MultiByteToWideChar(932, 0, text, length, nullptr, 0);
+    }
+    if (n <= 0) return std::wstring();
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(page, page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0, text, length, out.data(),
+                        n);
+    return out;
+}
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    const int length = static_cast<int>(text.size());
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+Native Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+Native LoadProgramIcon(unsigned id) {
+    return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+}
+
+Native LoadSystemIcon(unsigned id) {
+    return LoadIconW(nullptr, MAKEINTRESOURCEW(id));
+}
+
+Native LoadSystemCursor(unsigned id) {
+    return LoadCursorW(nullptr, MAKEINTRESOURCEW(id));
+}
+
+std::uint16_t RegisterFrameClass(const std::wstring& name, unsigned style, Native icon,
+                                 Native cursor, Native background) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = FrameProcedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIcon = static_cast<HICON>(icon);
+    wc.hCursor = static_cast<HCURSOR>(cursor);
+    wc.hbrBackground = static_cast<HBRUSH>(background);
+    wc.lpszClassName = name.c_str();
+    return RegisterClassExW(&wc);
+}
+
+Native NewMenuBar() {
+    return CreateMenu();
+}
+
+Native NewPopupMenu() {
+    return CreatePopupMenu();
+}
+
+void AppendItem(Native menu, unsigned flags, std::uintptr_t idOrPopup, const std::wstring& text) {
+    AppendMenuW(static_cast<HMENU>(menu), flags, idOrPopup,
+                flags & MF_SEPARATOR ? nullptr : text.c_str());
+}
+
+void DropMenu(Native menu) {
+    DestroyMenu(static_cast<HMENU>(menu));
+}
+
+NativeRect DefaultFrameRect(std::uint32_t style, bool hasMenu) {
+    const UINT dpi = GetDpiForSystem();
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{0, 0, MulDiv(640, static_cast<int>(dpi), 96),
+               MulDiv(400, static_cast<int>(dpi), 96)};
+    AdjustWindowRectExForDpi(&frame, style, hasMenu ? TRUE : FALSE, 0, dpi);
+    int width = frame.right - frame.left;
+    int height = frame.bottom - frame.top;
+    const int workWidth = work.right - work.left;
+    const int workHeight = work.bottom - work.top;
+    if (width > workWidth) width = workWidth;
+    if (height > workHeight) height = workHeight;
+    const int left = work.left + (workWidth - width) / 2;
+    const int top = work.top + (workHeight - height) / 2;
+    return NativeRect{left, top, left + width, top + height};
+}
+
+Native CreateFrame(const std::wstring& className, const std::wstring& caption, std::uint32_t style,
+                   int x, int y, int width, int height, Native parent, Native menu) {
+    return CreateWindowExW(0, className.c_str(), caption.c_str(), style, x, y, width, height,
+                           static_cast<HWND>(parent), static_cast<HMENU>(menu),
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+bool Show(Native hwnd, int cmdShow) {
+    return ShowWindow(static_cast<HWND>(hwnd), cmdShow) != 0;
+}
+
+bool Destroy(Native hwnd) {
+    return DestroyWindow(static_cast<HWND>(hwnd)) != 0;
+}
+
+bool Exists(Native hwnd) {
+    return hwnd && IsWindow(static_cast<HWND>(hwnd)) != 0;
+}
+
+void SetText(Native hwnd, const std::wstring& text) {
+    SetWindowTextW(static_cast<HWND>(hwnd), text.c_str());
+}
+
+std::wstring Text(Native hwnd) {
+    const int n = GetWindowTextLengthW(static_cast<HWND>(hwnd));
+    if (n <= 0) return std::wstring();
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    const int got = GetWindowTextW(static_cast<HWND>(hwnd), text.data(), n + 1);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
+NativeRect ClientRect(Native hwnd) {
+    RECT r{};
+    GetClientRect(static_cast<HWND>(hwnd), &r);
+    return NativeRect{r.left, r.top, r.right, r.bottom};
+}
+
+NativeRect WindowRect(Native hwnd) {
+    RECT r{};
+    GetWindowRect(static_cast<HWND>(hwnd), &r);
+    return NativeRect{r.left, r.top, r.right, r.bottom};
+}
+
+Native Parent(Native hwnd) {
+    return GetParent(static_cast<HWND>(hwnd));
+}
+
+bool SetPosition(Native hwnd, Native insertAfter, int x, int y, int cx, int cy, unsigned flags) {
+    return SetWindowPos(static_cast<HWND>(hwnd), static_cast<HWND>(insertAfter), x, y, cx, cy,
+                        flags) != 0;
+}
+
+bool Enable(Native hwnd, bool enable) {
+    return EnableWindow(static_cast<HWND>(hwnd), enable ? TRUE : FALSE) != 0;
+}
+
+bool Enabled(Native hwnd) {
+    return IsWindowEnabled(static_cast<HWND>(hwnd)) != 0;
+}
+
+namespace {
+
+bool SameRecord(const Message16& a, const Message16& b) {
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam &&
+           a.lParam == b.lParam && a.time == b.time && a.x == b.x && a.y == b.y;
+}
+
+// The real message behind a 16-bit record: the one fetched last when it is that one.
+MSG RealMessage(const Message16& msg) {
+    if (g_haveFetched && SameRecord(msg, g_fetchedRecord)) return g_fetched;
+    MSG real{};
+    real.hwnd = static_cast<HWND>(WindowOf(msg.hwnd));
+    real.message = msg.message;
+    Widen(msg.message, msg.wParam, msg.lParam, &real.wParam, &real.lParam);
+    real.time = msg.time;
+    real.pt = POINT{msg.x, msg.y};
+    return real;
+}
+
+} // namespace
+
+int Fetch(Message16* msg, Native hwnd, unsigned filterMin, unsigned filterMax) {
+    const BOOL result = GetMessageW(&g_fetched, static_cast<HWND>(hwnd), filterMin, filterMax);
+    if (result == -1) {
+        g_haveFetched = false;
+        return -1;
+    }
+    Message16 record{};
+    record.hwnd = WindowNumber(g_fetched.hwnd);
+    record.message = static_cast<std::uint16_t>(g_fetched.message);
+    Narrow(g_fetched.message, g_fetched.wParam, g_fetched.lParam, &record.wParam, &record.lParam);
+    record.time = g_fetched.time;
+    record.x = static_cast<std::int16_t>(g_fetched.pt.x);
+    record.y = static_cast<std::int16_t>(g_fetched.pt.y);
+    g_fetchedRecord = record;
+    g_haveFetched = true;
+    *msg = record;
+    return result;
+}
+
+bool Translate(const Message16& msg) {
+    const MSG real = RealMessage(msg);
+    return TranslateMessage(&real) != 0;
+}
+
+std::int32_t Dispatch(const Message16& msg) {
+    const MSG real = RealMessage(msg);
+    return static_cast<std::int32_t>(DispatchMessageW(&real));
+}
+
+std::int32_t Send(Native hwnd, unsigned message, std::uint16_t wParam, std::int32_t lParam) {
+    WPARAM w;
+    LPARAM l;
+    Widen(message, wParam, lParam, &w, &l);
+    return static_cast<std::int32_t>(SendMessageW(static_cast<HWND>(hwnd), message, w, l));
+}
+
+bool Post(Native hwnd, unsigned message, std::uint16_t wParam, std::int32_t lParam) {
+    WPARAM w;
+    LPARAM l;
+    Widen(message, wParam, lParam, &w, &l);
+    return PostMessageW(static_cast<HWND>(hwnd), message, w, l) != 0;
+}
+
+void PostQuit(int code) {
+    PostQuitMessage(code);
+}
+
+std::int32_t DefaultFrame(Native hwnd, unsigned message, std::uint16_t wParam,
+                          std::int32_t lParam) {
+    std::vector<Frame>& frames = Frames();
+    if (!frames.empty()) {
+        const std::size_t top = frames.size() - 1;
+        const Frame f = frames[top];
+        if (f.hwnd == hwnd && f.message == message && f.wParam16 == wParam &&
+            f.lParam16 == lParam) {
+            const LRESULT answer = DefWindowProcW(f.hwnd, f.message, f.wParam, f.lParam);
+            frames[top].answer = answer;
+            frames[top].answered = true;
+            return static_cast<std::int32_t>(answer);
+        }
+    }
+    WPARAM w;
+    LPARAM l;
+    Widen(message, wParam, lParam, &w, &l);
+    return static_cast<std::int32_t>(DefWindowProcW(static_cast<HWND>(hwnd), message, w, l));
+}
+
+} // namespace win32

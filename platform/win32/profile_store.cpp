@@ -1,0 +1,396 @@
+// Profile file storage on Windows: the file in %APPDATA%, whole-file reads, and the locked,
+// flushed, atomically renamed write that leaves either the old or the new file at any moment.
+#include "profile/store.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace profilestore {
+namespace {
+
+// How long a write waits for another program's lock, and then for readers that block the
+// replacement, before it fails and leaves the file as it was.
+constexpr ULONGLONG kWaitMs = 1500;
+constexpr DWORD kRetryMs = 10;
+
+// Owns one kernel handle.
+class Handle {
+public:
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { reset(); }
+    void reset(HANDLE h = INVALID_HANDLE_VALUE) {
+        if (ok()) ::CloseHandle(h_);
+        h_ = h;
+    }
+    HANDLE get() const { return h_; }
+    bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+
+private:
+    HANDLE h_;
+};
+
+// The game's names are UTF-8; the API's are UTF-16. Text that is not valid UTF-8 names nothing.
+std::optional<std::wstring> Wide(const std::string& s) {
+    if (s.empty()) return std::wstring();
+    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(),
+                                  static_cast<int>(s.size()), nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()),
+                          out.data(), n);
+    return out;
+}
+
+std::optional<std::string> Narrow(const std::wstring& s) {
+    if (s.empty()) return std::string();
+    int n = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, s.data(),
+                                  static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::nullopt;
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()),
+                          out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+std::size_t LastSeparator(const std::wstring& path) {
+    std::size_t i = path.find_last_of(L"\\/");
+    return i;
+}
+
+// A path with a drive ("C:\...") or a UNC or device prefix ("\\server\...", "\\?\...").
+bool IsAbsolute(const std::wstring& p) {
+    if (p.size() >= 3 && p[1] == L':' && IsSeparator(p[2])) return true;
+    return p.size() >= 2 && IsSeparator(p[0]) && IsSeparator(p[1]);
+}
+
+std::wstring DirOf(const std::wstring& path) {
+    std::size_t i = LastSeparator(path);
+    if (i == std::wstring::npos) return L".";
+    return path.substr(0, i);
+}
+
+std::wstring BaseOf(const std::wstring& path) {
+    std::size_t i = LastSeparator(path);
+    return i == std::wstring::npos ? path : path.substr(i + 1);
+}
+
+std::optional<std::wstring> Environment(const wchar_t* name) {
+    DWORD n = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (n == 0) return std::nullopt;
+    std::wstring value(n, L'\0');
+    n = ::GetEnvironmentVariableW(name, value.data(), n);
+    if (n == 0 || n >= value.size()) return std::nullopt;
+    value.resize(n);
+    return value;
+}
+
+std::optional<std::wstring> RoamingAppData() {
+    if (std::optional<std::wstring> env = Environment(L"APPDATA"); env && IsAbsolute(*env)) {
+        return env;
+    }
+    PWSTR known = nullptr;
+    std::optional<std::wstring> folder;
+    if (SUCCEEDED(
+            ::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &known))) {
+        folder = std::wstring(known);
+    }
+    ::CoTaskMemFree(known);
+    return folder;
+}
+
+// Whether an open handle is an ordinary file on a disk: not a folder, pipe, console or device.
+bool IsRegularFile(HANDLE h) {
+    if (::GetFileType(h) != FILE_TYPE_DISK) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(h, &info)) return false;
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool ReadAll(HANDLE h, std::string& out) {
+    if (!IsRegularFile(h)) return false;
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(h, &size) || size.QuadPart < 0) return false;
+    try {
+        // Sized from the file's size, grown if the file is longer than it said.
+        out.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+        std::size_t length = 0;
+        for (;;) {
+            if (length == out.size()) out.resize(out.size() * 2);
+            std::size_t room = out.size() - length;
+            DWORD chunk = room > 0x10000000 ? 0x10000000 : static_cast<DWORD>(room);
+            DWORD n = 0;
+            if (!::ReadFile(h, out.data() + length, chunk, &n, nullptr)) return false;
+            if (n == 0) {
+                out.resize(length);
+                return true;
+            }
+            length += n;
+        }
+    } catch (const std::bad_alloc&) {
+        return false; // a file too large to hold reads as unreadable
+    }
+}
+
+bool WriteAll(HANDLE h, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        std::size_t left = data.size() - done;
+        DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
+        DWORD n = 0;
+        if (!::WriteFile(h, data.data() + done, chunk, &n, nullptr) || n == 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// Readers share everything, so a writer can rename its new file over one that is being read.
+HANDLE OpenForReading(const std::wstring& path) {
+    return ::CreateFileW(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The file a path finally names, every link (symbolic link, junction, link in a folder on the
+// way) followed. An existing path must be a regular file; a missing one names the file to
+// create. A link whose target is missing is refused: creating a file through it would need
+// the link's own data, which the system does not resolve for a file that is not there.
+std::optional<std::wstring> FinalTarget(const std::wstring& path) {
+    Handle h(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.ok()) {
+        if (!IsMissing(::GetLastError())) return std::nullopt;
+        if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return std::nullopt; // the name is there (a dangling link) but leads nowhere
+        }
+        DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+        if (n == 0) return std::nullopt;
+        std::wstring full(n, L'\0');
+        n = ::GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+        if (n == 0 || n >= full.size()) return std::nullopt;
+        full.resize(n);
+        return full;
+    }
+    if (!IsRegularFile(h.get())) return std::nullopt;
+    DWORD n = ::GetFinalPathNameByHandleW(h.get(), nullptr, 0, FILE_NAME_NORMALIZED);
+    if (n == 0) return std::nullopt;
+    std::wstring final(n, L'\0');
+    n = ::GetFinalPathNameByHandleW(h.get(), final.data(), n, FILE_NAME_NORMALIZED);
+    if (n == 0 || n >= final.size()) return std::nullopt;
+    final.resize(n);
+    return final;
+}
+
+// CreateDirectory for each missing folder on the way; new folders take the parent's access.
+bool MakeDirs(const std::wstring& dir) {
+    DWORD attributes = ::GetFileAttributesW(dir.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::size_t parent = LastSeparator(dir);
+    if (parent != std::wstring::npos && parent > 0 && dir[parent - 1] != L':' &&
+        !IsSeparator(dir[parent - 1])) {
+        if (!MakeDirs(dir.substr(0, parent))) return false;
+    }
+    if (::CreateDirectoryW(dir.c_str(), nullptr)) return true;
+    attributes = ::GetFileAttributesW(dir.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The exclusive lock on the lock file's first byte, waited for until the deadline. Windows
+// releases it when the handle is closed or the process ends.
+bool LockUntil(HANDLE lock, ULONGLONG deadline) {
+    for (;;) {
+        OVERLAPPED at = {};
+        if (::LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+            return true;
+        }
+        DWORD error = ::GetLastError();
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return false;
+        if (::GetTickCount64() >= deadline) return false;
+        ::Sleep(kRetryMs);
+    }
+}
+
+// Temporary files are only ever made by the holder of the lock, so any left while we hold
+// it belong to a writer that died before its rename.
+void SweepTemps(const std::wstring& dir, const std::wstring& prefix) {
+    WIN32_FIND_DATAW found;
+    std::wstring pattern = dir + L"\\" + prefix + L"*";
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        std::wstring name = found.cFileName;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            ::DeleteFileW((dir + L"\\" + name).c_str());
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// A new file of its own beside the target, named prefix + six letters.
+HANDLE CreateTemp(const std::wstring& dir, const std::wstring& prefix, DWORD attributes,
+                  std::wstring& name) {
+    std::uint64_t seed = ::GetTickCount64() ^ (std::uint64_t{::GetCurrentProcessId()} << 32) ^
+                         reinterpret_cast<std::uintptr_t>(&name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring suffix;
+        for (int i = 0; i < 6; ++i) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            suffix += static_cast<wchar_t>(L'a' + (seed >> 59) % 26);
+        }
+        name = dir + L"\\" + prefix + suffix;
+        HANDLE h =
+            ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// The rename with POSIX semantics (Windows 10 on NTFS): it replaces the file even while others
+// read it, since readers share deletion. Other systems and volumes refuse the request.
+// FileRenameInfoEx is named by its number, the toolchain declaring it only for later targets.
+bool RenameSharingReaders(const std::wstring& temp, const std::wstring& target) {
+    constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+    Handle h(::CreateFileW(temp.c_str(), DELETE | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.ok()) return false;
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::string buffer(sizeof(FILE_RENAME_INFO) + nameBytes, '\0');
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->Flags = kReplaceIfExists | kPosixSemantics;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, target.data(), nameBytes);
+    return ::SetFileInformationByHandle(h.get(), kFileRenameInfoEx, info,
+                                        static_cast<DWORD>(buffer.size()));
+}
+
+// The rename that replaces the file in one step. Where readers block it (the classic rename,
+// or another program that has the file open without sharing deletion, such as an editor or a
+// scanner), they hold the file only for a moment, so the rename is tried again for a while.
+bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target) {
+    const ULONGLONG deadline = ::GetTickCount64() + kWaitMs;
+    for (;;) {
+        if (RenameSharingReaders(temp, target)) return true;
+        if (::MoveFileExW(temp.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        DWORD error = ::GetLastError();
+        if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+            error != ERROR_LOCK_VIOLATION) {
+            return false;
+        }
+        if (::GetTickCount64() >= deadline) return false;
+        ::Sleep(1);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> ResolvePath(const char* file) {
+    if (file == nullptr || *file == '\0') return std::nullopt;
+    if (std::strpbrk(file, "\\/:") != nullptr) return std::string(file);
+    std::optional<std::wstring> folder = RoamingAppData();
+    if (!folder) return std::nullopt;
+    while (folder->size() > 3 && IsSeparator(folder->back())) folder->pop_back();
+    std::optional<std::string> narrow = Narrow(*folder);
+    if (!narrow) return std::nullopt;
+    if (!narrow->empty() && narrow->back() != '\\' && narrow->back() != '/') *narrow += '\\';
+    return *narrow + file;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::optional<std::wstring> wide = Wide(path);
+    if (!wide || wide->empty()) return std::nullopt;
+    Handle h(OpenForReading(*wide));
+    std::string text;
+    if (!h.ok() || !ReadAll(h.get(), text)) return std::nullopt;
+    return text;
+}
+
+bool Replace(const std::string& path, const Edit& edit) {
+    std::optional<std::wstring> wide = Wide(path);
+    if (!wide || wide->empty()) return false;
+    std::optional<std::wstring> target = FinalTarget(*wide);
+    if (!target) return false;
+    const std::wstring dir = DirOf(*target);
+    const std::wstring base = BaseOf(*target);
+    if (base.empty() || base == L"." || base == L"..") return false;
+    // An edit that leaves a missing file missing (removing from it) touches nothing at all,
+    // not even the folder or the lock.
+    if (::GetFileAttributesW(target->c_str()) == INVALID_FILE_ATTRIBUTES &&
+        IsMissing(::GetLastError()) && !edit(nullptr)) {
+        return true;
+    }
+    if (!MakeDirs(dir)) return false;
+
+    const ULONGLONG deadline = ::GetTickCount64() + kWaitMs;
+    const std::wstring lockName = dir + L"\\." + base + L".lock";
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    Handle lock(::CreateFileW(lockName.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!lock.ok() && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        lock.reset(::CreateFileW(lockName.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    if (!lock.ok() || !IsRegularFile(lock.get()) || !LockUntil(lock.get(), deadline)) return false;
+
+    std::optional<std::string> old;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    {
+        Handle in(OpenForReading(*target));
+        if (in.ok()) {
+            std::string text;
+            BY_HANDLE_FILE_INFORMATION info;
+            if (!ReadAll(in.get(), text) || !::GetFileInformationByHandle(in.get(), &info)) {
+                return false;
+            }
+            if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return false;
+            // The new file keeps the old one's visible attributes (hidden, archive and so on).
+            attributes = info.dwFileAttributes &
+                         (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+            if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+            old = std::move(text);
+        } else if (!IsMissing(::GetLastError())) {
+            return false;
+        }
+    }
+
+    std::optional<std::string> next = edit(old ? &*old : nullptr);
+    if (!next) return true;
+
+    const std::wstring tempPrefix = L"." + base + L".tmp.";
+    SweepTemps(dir, tempPrefix);
+    std::wstring temp;
+    Handle out(CreateTemp(dir, tempPrefix, attributes, temp));
+    if (!out.ok()) return false;
+    bool ok = WriteAll(out.get(), *next) && ::FlushFileBuffers(out.get());
+    out.reset();
+    ok = ok && MoveIntoPlace(temp, *target);
+    if (!ok) {
+        ::DeleteFileW(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace profilestore

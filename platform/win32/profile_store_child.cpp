@@ -1,0 +1,36 @@
+// The other program in the Windows profile store's tests: it holds the lock or the file the
+// way a second copy of the game or an editor would, or writes alongside the test.
+//   lock <lock file> <ready file> <ms>   take the exclusive lock, say so, hold it for ms
+//   hold <file> <ready file> <ms>        keep the file open without sharing deletion
+//   write <profile> <writer> <count>     write keys w<writer>k0.. into [Shared], one by one
+//   once <profile> <value>               one write of [Pelmora] Width=value
+// Exit status 0 when the step worked.
+#include "store_test_support.h"
+#include "win16.h"
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 64;
+    const std::string what = argv[1];
+    if ((what == "lock" || what == "hold") && argc == 5) {
+        return storetest::HoldFile(argv[2], argv[3], static_cast<unsigned>(std::atol(argv[4])),
+                                   what == "lock");
+    }
+    if (what == "write" && argc == 5) {
+        const int count = std::atoi(argv[4]);
+        for (int i = 0; i < count; ++i) {
+            std::string key = "w" + std::string(argv[3]) + "k" + std::to_string(i);
+            if (!WritePrivateProfileString("Shared", key.c_str(), std::to_string(i).c_str(),
+                                           argv[2])) {
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (what == "once" && argc == 4) {
+        return WritePrivateProfileString("Pelmora", "Width", argv[3], argv[2]) ? 0 : 1;
+    }
+    return 64;
+}

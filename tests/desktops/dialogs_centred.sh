@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Opens each of the four dialogs of the real program twice, the first time as the first dialog
+# of a run, in Xvfb under openbox or with no window manager, and checks that each one sits where
+# the centring rule puts it: its outer rectangle's left at (owner.left + owner.right + dialog.left
+# - dialog.right) >> 1, and the same down. Outer rectangles are the windows grown by the frame
+# extents the window manager reports (_NET_FRAME_EXTENTS), and the windows themselves without
+# one. Usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none
+set -euo pipefail
+export LC_ALL=C.UTF-8
+program=${1:?usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none}
+wm=${2:?usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none}
+me="dialogs_centred ($wm)"
+[ -x "$program" ] || { echo "$me: no program at $program" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "$me: $*" >&2
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 100); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  fail "waited 10 s for $what"
+}
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec {display_fd}>&-
+wait_for "Xvfb to report its display" test -s "$work/display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+case $wm in
+openbox)
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_for "openbox to take the screen" wm_ready
+  ;;
+none) ;;
+*) fail "no such window manager choice: $wm" ;;
+esac
+
+found=
+window_named() {
+  local id
+  # Every visible window with a name, compared whole: captions hold ( ) which a pattern reads.
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+      found=$id
+      return 0
+    fi
+  done
+  return 1
+}
+
+# outer ID: "left top right bottom" of the window's outer rectangle.
+outer() {
+  local info x y w h extents l=0 r=0 t=0 b=0
+  info=$(xwininfo -id "$1") || return 1
+  x=$(sed -n 's/^ *Absolute upper-left X: *\(-\{0,1\}[0-9]*\)$/\1/p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *\(-\{0,1\}[0-9]*\)$/\1/p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *\([0-9]*\)$/\1/p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *\([0-9]*\)$/\1/p' <<<"$info")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null || true)
+  if [[ "$extents" =~ =\ *([0-9]+),\ *([0-9]+),\ *([0-9]+),\ *([0-9]+) ]]; then
+    [ "$wm" != none ] || fail "frame extents on window $1 with no window manager: $extents"
+    l=${BASH_REMATCH[1]} r=${BASH_REMATCH[2]} t=${BASH_REMATCH[3]} b=${BASH_REMATCH[4]}
+  elif [ "$wm" != none ]; then
+    return 1
+  fi
+  echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+
+# centred DIALOG: the dialog's outer rectangle is where the rule puts it over the main window.
+seen=
+centred() {
+  local d p dl dt dr db pl pt pr pb
+  d=$(outer "$1") && p=$(outer "$main") || return 1
+  read -r dl dt dr db <<<"$d"
+  read -r pl pt pr pb <<<"$p"
+  seen="dialog $d, main window $p, rule gives left $(((pl + pr + dl - dr) >> 1)) top $(((pt + pb + dt - db) >> 1))"
+  [ "$dl" -eq $(((pl + pr + dl - dr) >> 1)) ] && [ "$dt" -eq $(((pt + pb + dt - db) >> 1)) ]
+}
+
+# check CAPTION WHAT: the dialog so captioned appears, centred; its id is left in $dialog.
+dialog=
+check() {
+  wait_for "$2: the dialog \"$1\"" window_named "$1"
+  dialog=$found
+  local tries
+  for tries in $(seq 50); do
+    centred "$dialog" && { echo "$me: $2 centred: $seen"; return 0; }
+    sleep 0.1
+  done
+  fail "$2 is not centred: $seen"
+}
+closes() { ! window_named "$1"; }
+key_to() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  shift
+  xdotool key "$@"
+}
+menu() {
+  key_to "$main" "alt+$1"
+  sleep 0.4
+  xdotool key "$2"
+}
+
+# Cells of the 3 x 1 board, by the main window's width (the menu bar's height lies between 0
+# and 60 pixels; the cells are tall enough for a press at the middle of that range).
+press_cell() {
+  local WIDTH HEIGHT cell origin menu=30
+  eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(WIDTH|HEIGHT)=')"
+  cell=$(((WIDTH - 2) / 3))
+  origin=$(((WIDTH - 3 * cell + 1) / 2))
+  xdotool mousemove --window "$main" $((origin + $1 * cell + cell / 2)) \
+    $((menu + (HEIGHT - menu - cell + 1) / 2 + cell / 2)) click "${@:2}" 1
+  sleep 0.3
+}
+
+open_about() { menu h a; }
+open_change() { menu g c; }
+open_score() { menu g h; }
+open_record() {
+  press_cell 0
+  press_cell 1
+}
+caption_about=ペルモラについて
+caption_change=盤面の変更
+caption_score='ハイスコア (3x1)'
+caption_record=記録更新
+
+main=
+for kind in about change score record; do
+  printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$XDG_CONFIG_HOME/pelmora.ini"
+  QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
+  pelmora=$!
+  pids+=("$pelmora")
+  wait_for "the main window" window_named 'ペルモラ - (3x1) 0手'
+  main=$found
+  sleep 0.3
+  caption_var=caption_$kind
+  caption=${!caption_var}
+  for round in first again; do
+    "open_$kind"
+    check "$caption" "$kind ($round)"
+    if [ "$kind" = record ]; then
+      key_to "$dialog" Return
+      wait_for "the record dialog to close" closes "$caption"
+      check "$caption_score" "score after record ($round)"
+      key_to "$dialog" Escape
+      wait_for "the list to close" closes "$caption_score"
+      # A double press on the solved board starts the next game.
+      press_cell 1 --repeat 2 --delay 60
+    else
+      key_to "$dialog" Escape
+      wait_for "$kind ($round) to close" closes "$caption"
+    fi
+  done
+  kill "$pelmora" 2>/dev/null || true
+  wait "$pelmora" 2>/dev/null || true
+done
+echo "$me: every dialog centred, first and again"

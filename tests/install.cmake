@@ -1,0 +1,11 @@
+# The installed tree under a prefix other than the configured one: the help document is found
+# relative to the program, and a missing one is reported with the folders searched.
+
+add_executable(help_lookup_probe ${CMAKE_CURRENT_LIST_DIR}/install/help_lookup_probe.cpp)
+# The platform reads the resources it is linked with, so the two are one group.
+target_link_libraries(help_lookup_probe
+  PRIVATE pelmora_platform_api "$<LINK_GROUP:RESCAN,pelmora_resources,pelmora_testing_headless>")
+add_test(NAME install_help_lookup
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/install/help_lookup.sh ${CMAKE_BINARY_DIR}
+                 $<TARGET_FILE:help_lookup_probe> ${CMAKE_INSTALL_BINDIR} ${PELMORA_INSTALL_DATADIR})
+set_tests_properties(install_help_lookup PROPERTIES TIMEOUT 120)
