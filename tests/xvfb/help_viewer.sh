@@ -88,7 +88,15 @@ gone() {
 }
 
 main=$(find_window '^ペルモラ - \([0-9]+x[0-9]+\) 0手$') || true
-[ -n "$main" ] || fail "no main window within ${limit}s: $(cat "$work/game.log") $(for w in $(xdotool search --name "ペルモラ" 2>/dev/null); do xwininfo -id "$w" | grep -E "Map State|geometry"; xprop -id "$w" WM_STATE _NET_WM_STATE; done)"
+# What the X server knows of the program's windows, for a failure message.
+window_states() {
+  local w
+  for w in $(xdotool search --name "ペルモラ" 2>/dev/null); do
+    xwininfo -id "$w" | grep -E "Map State|geometry" || true
+    xprop -id "$w" WM_STATE _NET_WM_STATE || true
+  done
+}
+[ -n "$main" ] || fail "no main window within ${limit}s: $(cat "$work/game.log") $(window_states)"
 title='How to play Pelmora'
 for key in Escape ctrl+w; do
   viewer=
