@@ -423,7 +423,8 @@ extern const WORD g_programResourceCount;
 // the platform shows or looks up but does not know itself.
 struct PROGRAMIDENTITY {
     const char* name;        // the program's name, as its command is called
-    const char* displayName; // its name as people read it (what the main window is called)
+    const char* displayName; // its name as people read it (assistive technology names the
+                             // main window's client area by it)
     const char* helpTitle;   // the help viewer's title when the document gives none
     // The folders that hold the program's data (the help document), searched in this order:
     // each relative to the folder of the running program, or absolute. A null ends the list.

@@ -146,11 +146,14 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
     w->erase = true;
 
     RECT outer = w->outer;
+    const std::string caption = w->caption;
     s.windows.emplace(hwnd, std::move(w));
     auto menu = static_cast<const MENUTEMPLATE*>(c.menu ? FindResource(ResourceType::Menu, c.menu)
                                                         : nullptr);
     backend::CreateFrame(hwnd, outer, static_cast<std::int16_t>(clientWidth),
                          static_cast<std::int16_t>(clientHeight), menu, IconImage(c.icon));
+    // The caption it was made with shows at once, not only after the first SetWindowText.
+    backend::SetCaption(hwnd, caption);
     if (!c.proc) return hwnd;
 
     if (SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {

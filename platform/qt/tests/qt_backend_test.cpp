@@ -4,6 +4,7 @@
 #include "qt_test_support.h"
 #include "qtbackend.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -456,6 +457,27 @@ TEST_F(QtDialogs, WithoutScCloseTheFrameHasNoCloseButtonAndCloseDoesNothing) {
             });
         }
         EXPECT_EQ(Run(kNameDialog), deleteClose ? IDOK : IDCANCEL);
+    }
+}
+
+// ---- Accessibility -------------------------------------------------------------------------
+
+// The board is named by the program and described by the caption, from the window's creation
+// on and after every change of the caption.
+TEST_F(QtBackend, TheClientAreaIsNamedByTheProgramAndDescribedByTheCaption) {
+    HWND hwnd = MakeWindow(RecordingProc, 0, 200, 100);
+    QWidget* client = Widget(hwnd)->client;
+    const auto read = [client](QAccessible::Text what) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(client);
+        return face ? face->text(what).toStdString() : std::string("(no interface)");
+    };
+    EXPECT_EQ(read(QAccessible::Name), g_programIdentity.displayName);
+    for (const char* caption : {"", "盤 - (3x3) 1手"}) {
+        SCOPED_TRACE(caption);
+        if (*caption) SetWindowText(hwnd, caption);
+        const std::string shown = *caption ? caption : "qt";
+        EXPECT_EQ(Widget(hwnd)->windowTitle().toStdString(), shown);
+        EXPECT_EQ(read(QAccessible::Description), shown);
     }
 }
 
