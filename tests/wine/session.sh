@@ -157,6 +157,14 @@ client_shot() {
 }
 
 size_of() { identify -format '%wx%h' "$1"; }
+# settled_shot WINDOW OUT.png: the client area once two shots a moment apart are the same, so
+# a paint in progress is never taken for the picture.
+settled_shot() {
+  client_shot "$1" "$work/settling.png" || return 1
+  sleep 0.3
+  client_shot "$1" "$2" || return 1
+  [ "$(differing "$work/settling.png" "$2")" = 0 ]
+}
 # differing A.png B.png: the number of pixels that differ.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # changed_box A.png B.png: the bounding box of the pixels that differ, as WxH+X+Y.
