@@ -93,8 +93,9 @@ if [ ! -e "$WINE_PREFIX/.pelmora-fonts" ]; then
 fi
 windows_profile="$WINE_PREFIX/drive_c/users/$(id -un)/AppData/Roaming/pelmora.ini"
 mkdir -p "$(dirname "$windows_profile")"
-export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 linux_profile="$XDG_CONFIG_HOME/pelmora.ini"
 
 # The Wine server runs on the frozen clock too: it is started anew by the first program.
