@@ -390,9 +390,12 @@ LPSTR lstrcpyn(LPSTR buffer, LPCSTR source, std::int16_t maxLength);
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, std::int16_t defaultValue, LPCSTR file);
 std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                      std::int16_t size, LPCSTR file);
-// A null key removes the section. Ours: line breaks in a value are written as spaces; the
-// write is atomic under an exclusive lock and returns 0, leaving the file as it was, when it
-// cannot be completed.
+// A null key removes the section. Ours: line breaks in a value are written as spaces, and a
+// value that reading would change (blanks at either end, matching quotes around it) is stored
+// in one more pair of double quotes, so it reads back as given; the write is atomic under an
+// exclusive lock, waits at most a second and a half for a lock held elsewhere, and returns 0,
+// leaving the file as it was, when it cannot be completed. A name that is not a regular file
+// (a link to /dev/null, say) is never written.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // ---- The program's side --------------------------------------------------------------------

@@ -6,3 +6,25 @@ if(PELMORA_QT)
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops/no_display.sh $<TARGET_FILE:pelmora>)
   set_tests_properties(desktop_no_display PROPERTIES TIMEOUT 60)
 endif()
+
+# The core's own drawing of the seeded first board, compared with a screenshot of the program.
+add_executable(board_reference ${CMAKE_CURRENT_LIST_DIR}/desktops/board_reference.cpp)
+target_include_directories(board_reference PRIVATE
+  ${PROJECT_SOURCE_DIR}/model ${PROJECT_SOURCE_DIR}/window ${PROJECT_SOURCE_DIR}/platform)
+pelmora_link_game(board_reference pelmora_platform_headless)
+
+if(PELMORA_QT)
+  foreach(wm openbox none)
+    add_test(NAME desktop_dialogs_centred_${wm}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops/dialogs_centred.sh
+                     $<TARGET_FILE:pelmora> ${wm})
+    set_tests_properties(desktop_dialogs_centred_${wm} PROPERTIES TIMEOUT 180)
+  endforeach()
+endif()
+
+if(PELMORA_QT)
+  add_test(NAME desktop_wayland_board
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops/wayland_board.sh $<TARGET_FILE:pelmora>
+                   $<TARGET_FILE:board_reference>)
+  set_tests_properties(desktop_wayland_board PROPERTIES TIMEOUT 120)
+endif()

@@ -69,8 +69,11 @@ void DrawLine(const DeviceContext& d, int x0, int y0, int x1, int y1, std::uint3
         int from = x0 < x1 ? x0 : x1 + 1, to = x0 < x1 ? x1 : x0 + 1; // [from, to)
         from = std::max<int>(from, c.left);
         to = std::min<int>(to, c.right);
-        std::uint32_t* row = Row(d, y0);
-        for (int x = from; x < to; ++x) row[x] = pixel;
+        if (from < to)
+            DrawRect(d.pixels, d.stride,
+                     RECT{static_cast<std::int16_t>(from), static_cast<std::int16_t>(y0),
+                          static_cast<std::int16_t>(to), static_cast<std::int16_t>(y0 + 1)},
+                     pixel);
         return;
     }
     if (x0 == x1) {
@@ -78,11 +81,14 @@ void DrawLine(const DeviceContext& d, int x0, int y0, int x1, int y1, std::uint3
         int from = y0 < y1 ? y0 : y1 + 1, to = y0 < y1 ? y1 : y0 + 1;
         from = std::max<int>(from, c.top);
         to = std::min<int>(to, c.bottom);
-        if (from >= to) return;
-        std::uint32_t* p = Row(d, from) + x0;
-        for (int n = to - from; n > 0; --n, p += d.stride) *p = pixel;
+        if (from < to)
+            DrawRect(d.pixels, d.stride,
+                     RECT{static_cast<std::int16_t>(x0), static_cast<std::int16_t>(from),
+                          static_cast<std::int16_t>(x0 + 1), static_cast<std::int16_t>(to)},
+                     pixel);
         return;
     }
+    FlushDrawing();
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
@@ -139,6 +145,7 @@ HDC NewDC(HWND hwnd, const RECT& clip) {
 
 void FreeDC(HDC dc) {
     if (DeviceContext* d = Dc(dc)) {
+        FlushDrawing();
         State& s = S();
         for (HGDIOBJ held : {d->pen, d->brush})
             if (DrawingObject& o = s.objects[held]; !o.stock) --o.selections;
@@ -217,14 +224,11 @@ std::int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     const int left = std::max(rect->left, c.left), right = std::min(rect->right, c.right);
     const int top = std::max(rect->top, c.top), bottom = std::min(rect->bottom, c.bottom);
     const std::uint32_t pixel = o->pixel;
-    // A paint fills cell after cell along a row: the memory just right of this rectangle is
-    // asked for now, so that it has arrived when the next cell is filled.
-    const int ahead = std::min<int>(right + (right - left), c.right - 1);
-    for (int y = top; y < bottom; ++y) {
-        std::uint32_t* row = Row(*d, y);
-        for (int x = left; x < right; ++x) row[x] = pixel;
-        if (ahead >= right) __builtin_prefetch(row + ahead, 1);
-    }
+    if (left < right && top < bottom)
+        DrawRect(d->pixels, d->stride,
+                 RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                      static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)},
+                 pixel);
     return 1;
 }
 

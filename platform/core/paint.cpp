@@ -13,6 +13,7 @@ namespace core::detail {
 // in the background colour once, and BeginPaint does not erase it a second time. Such a
 // buffer keeps its memory across sizes, so that a series of size changes allocates rarely.
 void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool wholeErased) {
+    FlushDrawing();
     COLORREF background = RGB(255, 255, 255);
     BrushColour(w.background, &background);
     const std::uint32_t pixel = ToSurface(background);
@@ -42,12 +43,13 @@ void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool whol
 }
 
 void FillSurface(Window& w, const RECT& r, COLORREF colour) {
+    FlushDrawing();
     RECT clip = Intersection(r, ClientRect(w));
     if (IsEmptyRect(clip)) return;
     std::uint32_t pixel = ToSurface(colour);
     for (int y = clip.top; y < clip.bottom; ++y)
-        std::fill_n(w.surface.begin() + static_cast<std::ptrdiff_t>(y) * w.clientWidth + clip.left,
-                    clip.right - clip.left, pixel);
+        FillRun(w.surface.data() + static_cast<std::ptrdiff_t>(y) * w.clientWidth + clip.left,
+                clip.right - clip.left, pixel);
 }
 
 } // namespace core::detail
@@ -91,6 +93,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 namespace core {
 
 SurfaceView Surface(HWND hwnd) {
+    FlushDrawing();
     Window* w = FindFrame(hwnd);
     if (!w) return SurfaceView{nullptr, 0, 0};
     return SurfaceView{w->surface.data(), w->clientWidth, w->clientHeight};

@@ -29,6 +29,7 @@ void Init() {
 void ResetState() {
     State& s = S();
     bool ready = s.backendReady;
+    DiscardDrawing();
     s = State{};
     s.backendReady = ready;
     MakeStockObjects(s);

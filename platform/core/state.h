@@ -6,6 +6,7 @@
 #include "win16.h"
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -203,6 +204,28 @@ inline std::uint32_t ToSurface(COLORREF c) {
 inline COLORREF FromSurface(std::uint32_t p) {
     return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
+
+// n pixels from p on, in 16-byte stores, the last one overlapping when n is no multiple of
+// four: the rows of a board's cells are short, and a general loop spends more on its start and
+// end than on the pixels.
+inline void FillRun(std::uint32_t* p, int n, std::uint32_t pixel) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) p[i] = pixel;
+        return;
+    }
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const Four four = {pixel, pixel, pixel, pixel};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &four, sizeof four);
+    if (i < n) std::memcpy(p + n - 4, &four, sizeof four);
+}
+
+// Rectangles drawn into a surface are kept and written row by row (spans.cpp). r is not
+// empty and lies inside the surface. Whatever reads or writes a surface other than through
+// DrawRect calls FlushDrawing first; DiscardDrawing forgets what is kept (between tests).
+void DrawRect(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel);
+void FlushDrawing();
+void DiscardDrawing();
 
 // Painting.
 // wholeErased: the whole client area is invalidated with erasing right after.

@@ -218,6 +218,136 @@ TEST_F(Paint, DrawingIsClippedToTheUpdateRectangle) {
                                         "..........", "..........", "..........", ".........."}));
 }
 
+// Drawing calls, and what each leaves, worked out one pixel at a time.
+struct DrawCall {
+    enum Kind { Rect, Line, Read } kind;
+    int left, top, right, bottom; // Rect: the rectangle; Line: from (left, top) to (right, bottom)
+    COLORREF colour;
+};
+
+std::vector<COLORREF> DrawnByHand(int width, int height, const std::vector<DrawCall>& calls) {
+    std::vector<COLORREF> pixels(static_cast<std::size_t>(width) * height, kOlive);
+    auto put = [&](int x, int y, COLORREF c) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = c;
+    };
+    for (const DrawCall& c : calls) {
+        if (c.kind == DrawCall::Rect) {
+            for (int y = c.top; y < c.bottom; ++y)
+                for (int x = c.left; x < c.right; ++x) put(x, y, c.colour);
+        } else if (c.kind == DrawCall::Line) {
+            // Level, upright or at 45 degrees: one step per pixel, the end left out.
+            const int dx = (c.right > c.left) - (c.right < c.left);
+            const int dy = (c.bottom > c.top) - (c.bottom < c.top);
+            for (int x = c.left, y = c.top; x != c.right || y != c.bottom; x += dx, y += dy)
+                put(x, y, c.colour);
+        }
+    }
+    return pixels;
+}
+
+// Scenes of many drawings on a few rows at once, as a board's cells are drawn: each pixel ends
+// as the last drawing over it left it, also where drawings overlap, leave gaps between them or
+// are read back before the paint ends.
+TEST_F(Paint, ManyDrawingsEndAsIfEachWereWrittenAtOnce) {
+    constexpr int kW = 64, kH = 48;
+    const COLORREF dark = RGB(0, 0, 0), light = RGB(0, 255, 0), fill = RGB(0, 128, 0);
+    auto cells = [&](int side, int gap) {
+        std::vector<DrawCall> calls;
+        for (int top = 1; top + side <= kH; top += side + gap)
+            for (int left = 2; left + side <= kW; left += side + gap) {
+                const int right = left + side, bottom = top + side;
+                calls.push_back({DrawCall::Rect, left, top, right, bottom, fill});
+                calls.push_back({DrawCall::Line, right - 1, top + 1, right - 1, bottom - 1, dark});
+                calls.push_back({DrawCall::Line, right - 1, bottom - 1, left, bottom - 1, dark});
+                calls.push_back({DrawCall::Line, right - 2, top, left, top, light});
+                calls.push_back({DrawCall::Line, left, top, left, bottom - 1, light});
+            }
+        return calls;
+    };
+    auto scattered = [&](bool withReads) {
+        std::vector<DrawCall> calls;
+        unsigned seed = 12345;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+        };
+        for (int i = 0; i < 300; ++i) {
+            const int x = next(kW + 8) - 4, y = next(kH + 8) - 4;
+            const COLORREF c = RGB(next(256), next(256), 7);
+            switch (next(withReads ? 5 : 4)) {
+            case 0:
+            case 1: calls.push_back({DrawCall::Rect, x, y, x + next(20), y + next(12), c}); break;
+            case 2: calls.push_back({DrawCall::Line, x, y, x + next(30) - 15, y, c}); break;
+            case 3: calls.push_back({DrawCall::Line, x, y, x, y + next(30) - 15, c}); break;
+            default: calls.push_back({DrawCall::Read, x, y, 0, 0, 0}); break;
+            }
+        }
+        return calls;
+    };
+    std::vector<DrawCall> slanted = cells(7, 0);
+    slanted.insert(slanted.begin() + 40, {DrawCall::Line, 0, 0, 40, 40, kInk});
+    slanted.push_back({DrawCall::Line, 50, 2, 10, 42, kInk});
+    slanted.push_back({DrawCall::Rect, 20, 20, 30, 30, light});
+    struct Case {
+        const char* name;
+        std::vector<DrawCall> calls;
+    };
+    const Case cases[] = {
+        {"cells that tile their rows", cells(6, 0)},
+        {"cells with a pixel between them", cells(5, 1)},
+        {"cells of one pixel", cells(1, 0)},
+        {"rectangles and lines anywhere, overlapping", scattered(false)},
+        {"the same with pixels read back in between", scattered(true)},
+        {"cells crossed by slanted lines", slanted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_platform::Reset();
+        background = CreateSolidBrush(kOlive);
+        HWND hwnd = Frame(0, kW, kH);
+        const std::vector<COLORREF> expected = DrawnByHand(kW, kH, c.calls);
+        std::vector<DrawCall> done;
+        bool readsMatched = true;
+        // Erased, not filled: the background is no drawing, and the scene's own drawings are
+        // then all that the paint keeps.
+        g_draw = [&](HDC dc, const PAINTSTRUCT&) {
+            for (const DrawCall& call : c.calls) {
+                if (call.kind == DrawCall::Rect) {
+                    Fill(dc,
+                         RECT{static_cast<std::int16_t>(call.left),
+                              static_cast<std::int16_t>(call.top),
+                              static_cast<std::int16_t>(call.right),
+                              static_cast<std::int16_t>(call.bottom)},
+                         call.colour);
+                } else if (call.kind == DrawCall::Line) {
+                    HPEN pen = CreatePen(PS_SOLID, 1, call.colour);
+                    HGDIOBJ previous = SelectObject(dc, pen);
+                    MoveTo(dc, static_cast<std::int16_t>(call.left),
+                           static_cast<std::int16_t>(call.top));
+                    LineTo(dc, static_cast<std::int16_t>(call.right),
+                           static_cast<std::int16_t>(call.bottom));
+                    DeleteObject(SelectObject(dc, previous));
+                } else if (call.left >= 0 && call.top >= 0 && call.left < kW && call.top < kH) {
+                    const std::vector<COLORREF> sofar = DrawnByHand(kW, kH, done);
+                    if (Pixel(hwnd, call.left, call.top) != sofar[call.top * kW + call.left])
+                        readsMatched = false;
+                }
+                done.push_back(call);
+            }
+        };
+        InvalidateRect(hwnd, nullptr, TRUE);
+        RunUntilIdle();
+        g_draw = nullptr;
+        EXPECT_TRUE(readsMatched);
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (Pixel(hwnd, x, y) != expected[y * kW + x] && wrong++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(Paint, InvalidationGrowsOneBoundingRectangleInsideTheClientArea) {
     struct Case {
         const char* name;

@@ -20,6 +20,7 @@ const Control* FindItem(HWND dialog, std::int16_t id) {
 namespace testing_platform {
 
 COLORREF Pixel(HWND hwnd, int x, int y) {
+    FlushDrawing();
     Window* w = FindFrame(hwnd);
     if (!w || x < 0 || y < 0 || x >= w->clientWidth || y >= w->clientHeight) return 0xFFFFFFFF;
     return FromSurface(w->surface[static_cast<std::size_t>(y) * w->clientWidth + x]);

@@ -141,11 +141,7 @@ HWND GetDlgItem(HWND dialog, std::int16_t id) {
 std::int16_t GetDlgItemText(HWND dialog, std::int16_t id, LPSTR buffer, std::int16_t size) {
     Native item = Item(dialog, id);
     const std::string text = item ? Utf8(Text(item)) : std::string();
-    if (!buffer || size <= 0) return 0;
-    const std::size_t n = core::detail::CutAtBoundary(text, static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<std::int16_t>(n);
+    return CopyOut(text, buffer, size);
 }
 
 void SetDlgItemText(HWND dialog, std::int16_t id, LPCSTR text) {

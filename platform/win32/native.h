@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace win32 {
 
@@ -114,8 +115,10 @@ Native SystemMenu(Native hwnd, bool revert);
 bool RemoveMenuItem(Native menu, unsigned position, unsigned flags);
 
 bool Beep(unsigned type);
-// The help document beside the program, opened in the user's browser; a missing one is
-// reported in a message box.
-bool OpenHelpDocument(Native owner, const std::string& documentName);
+// The help document, found in the first of the folders (each relative to the program's own, or
+// absolute) that holds it, opened in the user's browser; a missing one is reported in a message
+// box that names the folders searched.
+bool OpenHelpDocument(Native owner, const std::string& documentName,
+                      const std::vector<std::string>& folders);
 
 } // namespace win32

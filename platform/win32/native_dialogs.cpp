@@ -82,22 +82,41 @@ bool Beep(unsigned type) {
     return MessageBeep(type) != 0;
 }
 
-bool OpenHelpDocument(Native owner, const std::string& documentName) {
+namespace {
+
+bool IsAbsolute(const std::wstring& path) {
+    return (path.size() > 1 && path[1] == L':') ||
+           (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
+}
+
+std::wstring ProgramFolder() {
+    wchar_t exe[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return std::wstring();
+    std::wstring path(exe, n);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+bool OpenHelpDocument(Native owner, const std::string& documentName,
+                      const std::vector<std::string>& folders) {
     const std::wstring name = Wide(documentName.c_str());
-    std::wstring path;
-    if (!name.empty()) {
-        wchar_t exe[MAX_PATH];
-        const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        if (n > 0 && n < MAX_PATH) {
-            path.assign(exe, n);
-            const std::size_t slash = path.find_last_of(L"\\/");
-            path.resize(slash == std::wstring::npos ? 0 : slash + 1);
-            path += name;
-        }
-    }
-    const DWORD attributes =
-        path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const std::wstring program = ProgramFolder();
+    std::wstring searched;
+    for (const std::string& folder : folders) {
+        std::wstring dir = Wide(folder.c_str());
+        if (!IsAbsolute(dir)) dir = dir == L"." ? program : program + L"\\" + dir;
+        searched += L"\n" + dir;
+        if (name.empty() || dir.empty()) continue;
+        const std::wstring path = dir + L"\\" + name;
+        if (!IsFile(path)) continue;
         const auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(
             static_cast<HWND>(owner), L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         if (opened > 32) return true;
@@ -106,7 +125,7 @@ bool OpenHelpDocument(Native owner, const std::string& documentName) {
     const std::wstring shown = name.empty() ? std::wstring(L"(?)") : name;
     const std::wstring message = L"ヘルプ文書 " + shown +
                                  L" が見つかりません。\nThe help document " + shown +
-                                 L" was not found.";
+                                 L" was not found.\n" + searched;
     MessageBoxW(static_cast<HWND>(owner), message.c_str(), L"ペルモラ", MB_OK | MB_ICONINFORMATION);
     return false;
 }

@@ -1,7 +1,9 @@
 // win16.h's remaining services on Windows: the system's beep, help in the user's browser, the
-// program's entry, and the text cut that wsprintf (shared with the core) relies on.
+// program's entry, and the cut of the texts handed back to the game.
 #include "tables.h"
+#include "text/utf8.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,11 +25,12 @@ int RunGame(const std::string& commandLine, int cmdShow) {
 
 } // namespace win32
 
-std::size_t core::detail::CutAtBoundary(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit) return text.size();
-    std::size_t n = limit;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return n;
+std::int16_t win32::CopyOut(const std::string& text, LPSTR buffer, std::int16_t size) {
+    if (!buffer || size <= 0) return 0;
+    const std::size_t n = utf8::FitLength(text, static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<std::int16_t>(n);
 }
 
 // The system's sound for the type.
@@ -50,10 +53,15 @@ std::string DocumentName(const std::string& helpFile) {
 
 } // namespace
 
-// HELP_CONTENTS opens the HTML document named like the help file, from beside the program,
-// in the user's browser; HELP_QUIT leaves the browser to the user.
+// HELP_CONTENTS opens the HTML document named like the help file, from the program's data
+// folders (beside the program first), in the user's browser; HELP_QUIT leaves the browser to
+// the user.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD /*data*/) {
     if (command == HELP_QUIT) return TRUE;
     if (command != HELP_CONTENTS) return FALSE;
-    return OpenHelpDocument(WindowOf(hwnd), DocumentName(helpFile ? helpFile : "")) ? TRUE : FALSE;
+    std::vector<std::string> folders;
+    for (const char* const* f = g_programIdentity.dataFolders; f && *f; ++f)
+        folders.emplace_back(*f);
+    const std::string name = DocumentName(helpFile ? helpFile : "");
+    return OpenHelpDocument(WindowOf(hwnd), name, folders) ? TRUE : FALSE;
 }

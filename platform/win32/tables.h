@@ -6,6 +6,7 @@
 #include "win16.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -93,10 +94,8 @@ HandleTable<PlainEntry>& Icons(); // icons and cursors
 // The program's resource of this kind and number, or null.
 const void* FindResource(ResourceType type, WORD id);
 
-} // namespace win32
+// Copies at most size - 1 bytes of the text, cut as the platform cuts every text it hands
+// back, and terminates; returns the length.
+std::int16_t CopyOut(const std::string& text, LPSTR buffer, std::int16_t size);
 
-namespace core::detail {
-// Shared with the core's wsprintf: the longest prefix of at most `limit` bytes that ends on a
-// UTF-8 character boundary.
-std::size_t CutAtBoundary(const std::string& text, std::size_t limit);
-} // namespace core::detail
+} // namespace win32

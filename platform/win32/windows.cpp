@@ -172,11 +172,7 @@ void SetWindowText(HWND hwnd, LPCSTR text) {
 std::int16_t GetWindowText(HWND hwnd, LPSTR buffer, std::int16_t size) {
     Native native = WindowOf(hwnd);
     const std::string text = native ? Utf8(Text(native)) : std::string();
-    if (!buffer || size <= 0) return 0;
-    const std::size_t n = core::detail::CutAtBoundary(text, static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<std::int16_t>(n);
+    return CopyOut(text, buffer, size);
 }
 
 void GetClientRect(HWND hwnd, RECT* rect) {
