@@ -35,8 +35,8 @@ void ConfigFolder::SetUp() {
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; folder_.empty() && attempt < 100; ++attempt) {
-        std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                          ("pelmora-config-" + std::to_string(random()));
+        std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("pelmora-config-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) folder_ = candidate.string();
     }
     ASSERT_FALSE(folder_.empty());
