@@ -1,6 +1,6 @@
 // A configuration folder of its own for each test: XDG_CONFIG_HOME (on Windows APPDATA) points
-// at a new temporary folder, so "pelmora.ini" resolves inside it; afterwards the folder is removed and the
-// variable is as it was. Profile, platform and program tests all use this one fixture.
+// at a new temporary folder, so "pelmora.ini" resolves inside it; afterwards the folder is removed
+// and the variable is as it was. Profile, platform and program tests all use this one fixture.
 #pragma once
 
 #include <gtest/gtest.h>
