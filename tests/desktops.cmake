@@ -11,7 +11,7 @@ endif()
 add_executable(board_reference ${CMAKE_CURRENT_LIST_DIR}/desktops/board_reference.cpp)
 target_include_directories(board_reference PRIVATE
   ${PROJECT_SOURCE_DIR}/model ${PROJECT_SOURCE_DIR}/window ${PROJECT_SOURCE_DIR}/platform)
-pelmora_link_game(board_reference pelmora_platform_headless)
+pelmora_link_game(board_reference pelmora_testing_headless)
 
 if(PELMORA_QT)
   foreach(wm openbox none)
