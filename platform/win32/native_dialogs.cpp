@@ -112,6 +112,8 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
     std::wstring searched;
     for (const std::string& folder : folders) {
         std::wstring dir = Wide(folder.c_str());
+        for (wchar_t& c : dir)
+            if (c == L'/') c = L'\\';
         if (!IsAbsolute(dir)) dir = dir == L"." ? program : program + L"\\" + dir;
         searched += L"\n" + dir;
         if (name.empty() || dir.empty()) continue;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -100,7 +101,7 @@ LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 std::wstring Wide(const char* text) {
     if (!text || !*text) return std::wstring();
-    const int length = static_cast<int>(strlen(text));
+    const int length = static_cast<int>(std::strlen(text));
     UINT page = CP_UTF8;
     int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, nullptr, 0);
     if (n <= 0) {

@@ -14,9 +14,9 @@ shot_equals() {
   client_shot "$1" "$3" && [ "$(size_of "$3")" = "$(size_of "$2")" ] &&
     [ "$(differing "$2" "$3")" = 0 ]
 }
-# shot_differs WINDOW REFERENCE OUT: the client area, once something in it has changed.
-shot_differs() {
-  client_shot "$1" "$3" && [ "$(differing "$2" "$3")" != 0 ]
+# settled_change WINDOW REFERENCE OUT: the client area, once it has changed and settled.
+settled_change() {
+  settled_shot "$1" "$3" && [ "$(differing "$2" "$3")" != 0 ]
 }
 
 # ---- The Linux program: the reference pictures ----------------------------------------------
@@ -24,9 +24,7 @@ shot_differs() {
 start_linux
 await_window "$caption_first"
 linux=$found
-wait_for "the Linux program's first board" client_shot "$linux" "$work/linux_first.png"
-sleep 0.5
-client_shot "$linux" "$work/linux_first.png"
+wait_for "the Linux program's first board" settled_shot "$linux" "$work/linux_first.png"
 IFS=x read -r client_w client_h <<<"$(size_of "$work/linux_first.png")"
 layout "$client_w" "$client_h" 6 6
 
@@ -46,9 +44,7 @@ press "$linux" "$top" "$col" 0
 press "$linux" "$top" $((col + 1)) 0
 await_window "$caption_moved"
 wait_for "the Linux program to repaint the move" \
-  shot_differs "$linux" "$work/linux_first.png" "$work/linux_moved.png"
-sleep 0.5
-client_shot "$linux" "$work/linux_moved.png"
+  settled_change "$linux" "$work/linux_first.png" "$work/linux_moved.png"
 stop_program
 
 # ---- The Windows program --------------------------------------------------------------------

@@ -3,7 +3,8 @@
 # manager), the private Wine prefix, both programs started on a frozen clock so that their
 # first boards come from the same seed, windows found by their captions, client areas read as
 # pixels and cells pressed through xdotool. Every wait is bounded; a failure says what did not
-# happen. Needs WINDOWS_PROGRAM, LINUX_PROGRAM and WINE_PREFIX in the environment.
+# happen. Needs WINDOWS_PROGRAM, LINUX_PROGRAM and WINE_PREFIX in the environment, and takes
+# WINDOW_MANAGER (none or openbox).
 set -euo pipefail
 # xdotool reads its UTF-8 arguments (captions, a Japanese name to type) in the locale.
 export LC_ALL=C.UTF-8
@@ -39,7 +40,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool import convert compare flock; do
+for tool in Xvfb xdotool xprop import convert compare flock; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -f "$WINDOWS_PROGRAM" ] || fail "no Windows program at $WINDOWS_PROGRAM"
@@ -74,6 +75,18 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work
 pids+=($!)
 wait_for "Xvfb to report its display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
+# WINDOW_MANAGER=openbox puts the windows under a window manager, as on a desktop; without
+# one the programs' windows are bare.
+case ${WINDOW_MANAGER:-none} in
+openbox)
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_for "openbox to take the screen" wm_ready
+  ;;
+none) ;;
+*) fail "no such window manager choice: $WINDOW_MANAGER" ;;
+esac
 
 # Where the Windows program keeps its profile: %APPDATA%\pelmora.ini inside the prefix. The
 # prefix is made on first use by wine-run.
@@ -93,8 +106,9 @@ if [ ! -e "$WINE_PREFIX/.pelmora-fonts" ]; then
 fi
 windows_profile="$WINE_PREFIX/drive_c/users/$(id -un)/AppData/Roaming/pelmora.ini"
 mkdir -p "$(dirname "$windows_profile")"
-export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 linux_profile="$XDG_CONFIG_HOME/pelmora.ini"
 
 # The Wine server runs on the frozen clock too: it is started anew by the first program.
@@ -157,6 +171,14 @@ client_shot() {
 }
 
 size_of() { identify -format '%wx%h' "$1"; }
+# settled_shot WINDOW OUT.png: the client area once two shots a moment apart are the same, so
+# a paint in progress is never taken for the picture.
+settled_shot() {
+  client_shot "$1" "$work/settling.png" || return 1
+  sleep 0.3
+  client_shot "$1" "$2" || return 1
+  [ "$(differing "$work/settling.png" "$2")" = 0 ]
+}
 # differing A.png B.png: the number of pixels that differ.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 # changed_box A.png B.png: the bounding box of the pixels that differ, as WxH+X+Y.
