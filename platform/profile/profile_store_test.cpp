@@ -177,17 +177,24 @@ TEST_F(ProfileStore, LinksToWhatIsNoFileAreNeverWritten) {
 // A lock that another process keeps (a copy stopped in the middle of a write, a stale lock on
 // a network home) is waited out for a bounded time only: the write then fails as any failed
 // write does, the file as it was, and reads go on. A lock let go within the wait is taken.
+// Both kinds of holder count: another copy of this program (flock), and the Windows program
+// under Wine, whose lock Wine keeps as a record lock on the lock file's first byte.
 TEST_F(ProfileStore, ALockKeptElsewhereFailsTheWrite) {
-    const std::string before = "[S]\na=1\n";
-    WriteBytes(Ini(), before);
     const std::string lockPath = Folder() + "/.pelmora.ini.lock";
     // The holder takes the lock and stops itself, as Ctrl+Z would stop it; when `briefly`, it
     // lets go of the lock soon after it is continued instead.
-    auto holdLock = [&](bool briefly) {
+    auto holdLock = [&](bool record, bool briefly) {
         pid_t pid = ::fork();
         if (pid == 0) {
             int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            if (fd < 0) ::_exit(1);
+            struct flock firstByte {};
+            firstByte.l_type = F_WRLCK;
+            firstByte.l_whence = SEEK_SET;
+            firstByte.l_len = 1;
+            if (record ? ::fcntl(fd, F_SETLKW, &firstByte) != 0 : ::flock(fd, LOCK_EX) != 0) {
+                ::_exit(1);
+            }
             ::raise(SIGSTOP);
             if (briefly) ::usleep(200 * 1000);
             ::_exit(0);
@@ -198,23 +205,28 @@ TEST_F(ProfileStore, ALockKeptElsewhereFailsTheWrite) {
         return pid;
     };
 
-    pid_t holder = holdLock(false);
-    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
-    EXPECT_EQ(WritePrivateProfileString("T", "b", "3", "pelmora.ini"), FALSE);
-    EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, "pelmora.ini"), FALSE);
-    EXPECT_EQ(ReadBytes(Ini()), before);
-    EXPECT_EQ(ReadString("S", "a"), "1");
-    EXPECT_EQ(Names(Folder()), (std::set<std::string>{"pelmora.ini", ".pelmora.ini.lock"}));
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
-    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), TRUE);
-    EXPECT_EQ(ReadBytes(Ini()), "[S]\na=2\n");
+    for (bool record : {false, true}) {
+        SCOPED_TRACE(record ? "a record lock on the first byte" : "flock");
+        const std::string before = "[S]\na=1\n";
+        WriteBytes(Ini(), before);
+        pid_t holder = holdLock(record, false);
+        EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+        EXPECT_EQ(WritePrivateProfileString("T", "b", "3", "pelmora.ini"), FALSE);
+        EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, "pelmora.ini"), FALSE);
+        EXPECT_EQ(ReadBytes(Ini()), before);
+        EXPECT_EQ(ReadString("S", "a"), "1");
+        EXPECT_EQ(Names(Folder()), (std::set<std::string>{"pelmora.ini", ".pelmora.ini.lock"}));
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), TRUE);
+        EXPECT_EQ(ReadBytes(Ini()), "[S]\na=2\n");
 
-    holder = holdLock(true);
-    ::kill(holder, SIGCONT);
-    EXPECT_EQ(WritePrivateProfileString("S", "a", "3", "pelmora.ini"), TRUE);
-    EXPECT_EQ(ReadBytes(Ini()), "[S]\na=3\n");
-    ::waitpid(holder, nullptr, 0);
+        holder = holdLock(record, true);
+        ::kill(holder, SIGCONT);
+        EXPECT_EQ(WritePrivateProfileString("S", "a", "3", "pelmora.ini"), TRUE);
+        EXPECT_EQ(ReadBytes(Ini()), "[S]\na=3\n");
+        ::waitpid(holder, nullptr, 0);
+    }
 }
 
 // Each way a write can fail leaves the file byte for byte as it was and no temporary file,

@@ -184,6 +184,35 @@ bool LockWithin(int fd) {
     return false;
 }
 
+// The lock as Windows programs on this system see it. Wine keeps a Windows program's
+// LockFileEx as a record lock on the file's bytes, which flock never meets, so the holder of
+// the flock takes a record lock on the lock file's first byte too: one of the open file
+// description, which goes with the descriptor as the flock does. Only a Windows program ever
+// holds it against us, for the milliseconds of its write, so the wait polls until the
+// deadline. A file system without record locks leaves the flock alone in charge.
+bool LockFirstByteUntil(int fd, std::chrono::steady_clock::time_point deadline) {
+#ifdef F_OFD_SETLK
+    const int access = ::fcntl(fd, F_GETFL);
+    struct flock firstByte {};
+    // A lock file that only opens for reading takes a shared lock, which still keeps out
+    // the exclusive one of a Windows program.
+    firstByte.l_type = access >= 0 && (access & O_ACCMODE) != O_RDONLY ? F_WRLCK : F_RDLCK;
+    firstByte.l_whence = SEEK_SET;
+    firstByte.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &firstByte) == 0) return true;
+        if (errno == ENOLCK || errno == EINVAL || errno == ENOSYS) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+#else
+    (void)fd;
+    (void)deadline;
+    return true;
+#endif
+}
+
 // Temporary files are only ever made by the holder of the lock, so any left while we hold
 // it belong to a writer that died before its rename.
 void SweepTemps(int dirfd, const std::string& prefix) {
@@ -263,7 +292,8 @@ bool Replace(const std::string& path, const Edit& edit) {
         lock.reset(::openat(dirfd.get(), lockName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     }
     if (!lock.ok()) return false;
-    if (!LockWithin(lock.get())) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    if (!LockWithin(lock.get()) || !LockFirstByteUntil(lock.get(), deadline)) return false;
 
     std::optional<std::string> old;
     mode_t mode = 0600;

@@ -23,10 +23,12 @@ std::optional<std::string> ReadWhole(const std::string& path);
 using Edit = std::function<std::optional<std::string>(const std::string* old)>;
 
 // Runs the edit and stores its result as one step under an exclusive lock on the lock file
-// ".<name>.lock" beside the file, writing through a symbolic link to its target. Missing
-// folders are made with mode 0700; a new file gets mode 0600, a replaced one keeps its mode
-// (on Windows: folders and files take their folder's access, a replaced file keeps its
-// attributes, and a read-only one is not replaced).
+// ".<name>.lock" beside the file (on POSIX both a flock and a record lock on its first byte,
+// the one that the Windows store's LockFileEx meets under Wine; on Windows that LockFileEx),
+// writing through a symbolic link to its target. Missing folders are made with mode 0700; a
+// new file gets mode 0600, a replaced one keeps its mode (on Windows: folders and files take
+// their folder's access, a replaced file keeps its attributes, and a read-only one is not
+// replaced).
 // False, with the file as it was and no temporary file left, when the step cannot complete:
 // among others when another process holds the lock for longer than a second and a half, when
 // the name (or a link's target) is something other than a regular file, where nothing is

@@ -17,7 +17,7 @@ namespace {
 // How long a write waits for another program's lock, and then for readers that block the
 // replacement, before it fails and leaves the file as it was.
 constexpr ULONGLONG kWaitMs = 1500;
-constexpr DWORD kRetryMs = 10;
+constexpr DWORD kRetryMs = 5;
 
 // Owns one kernel handle.
 class Handle {
@@ -212,7 +212,9 @@ bool MakeDirs(const std::wstring& dir) {
 }
 
 // The exclusive lock on the lock file's first byte, waited for until the deadline. Windows
-// releases it when the handle is closed or the process ends.
+// releases it when the handle is closed or the process ends. The wait polls: a pending
+// overlapped lock request is not completed by every implementation of the interface (Wine's
+// never completes), and a write holds the lock only for milliseconds.
 bool LockUntil(HANDLE lock, ULONGLONG deadline) {
     for (;;) {
         OVERLAPPED at = {};
