@@ -15,17 +15,6 @@ constexpr std::size_t kMaxEdges = 32;
 // So is a group this small, as a paint that flushes often (with slanted lines) leaves them.
 constexpr std::size_t kFewRects = 16;
 
-struct Span {
-    std::int16_t left, width;
-    std::uint32_t pixel;
-};
-
-// Scratch: the spans of one band of rows, in the order they were drawn.
-std::vector<Span>& Spans() {
-    static std::vector<Span> spans;
-    return spans;
-}
-
 void WriteInOrder(const KeptDrawing& g) {
     for (const KeptRect& r : g.rects) {
         std::uint32_t* row = g.pixels + static_cast<std::ptrdiff_t>(r.top) * g.stride + r.left;
@@ -51,16 +40,6 @@ void CopyRun(std::uint32_t* to, const std::uint32_t* from, int n) {
     if (i < n) {
         std::memcpy(&four, from + n - 4, sizeof four);
         std::memcpy(to + n - 4, &four, sizeof four);
-    }
-}
-
-// Writes the spans on one row, in the order they were drawn.
-void WriteRow(std::uint32_t* row, const std::vector<Span>& spans) {
-    for (const Span& s : spans) {
-        if (s.width == 1)
-            row[s.left] = s.pixel;
-        else
-            FillRun(row + s.left, s.width, s.pixel);
     }
 }
 
@@ -91,33 +70,40 @@ void WriteByRows(KeptDrawing& g) {
         }
     }
     std::sort(edges, edges + count);
-    std::vector<Span>& spans = Spans();
     for (std::size_t e = 0; e + 1 < count; ++e) {
         const int top = edges[e], bottom = edges[e + 1];
-        spans.clear();
-        for (const KeptRect& r : g.rects)
-            if (r.top <= top && r.bottom >= bottom)
-                spans.push_back(Span{r.left, static_cast<std::int16_t>(r.right - r.left), r.pixel});
-        if (spans.empty()) continue;
-        // The stretch grows span by span; a span apart from it ends the copying.
-        int left = spans.front().left, right = left + spans.front().width;
-        bool unbroken = true;
-        for (const Span& s : spans) {
-            if (s.left > right || s.left + s.width < left) {
-                unbroken = false;
-                break;
-            }
-            left = std::min<int>(left, s.left);
-            right = std::max<int>(right, s.left + s.width);
-        }
         std::uint32_t* first = g.pixels + static_cast<std::ptrdiff_t>(top) * g.stride;
-        WriteRow(first, spans);
+        // The band's first row is written while its spans are found. The stretch grows span
+        // by span; a span apart from it ends the copying.
+        int left = 0, right = -1;
+        bool unbroken = true;
+        for (const KeptRect& r : g.rects) {
+            if (r.top > top || r.bottom < bottom) continue;
+            const int width = r.right - r.left;
+            if (width == 1)
+                first[r.left] = r.pixel;
+            else
+                FillRun(first + r.left, width, r.pixel);
+            if (right < 0) {
+                left = r.left;
+                right = r.right;
+            } else if (r.left > right || r.right < left) {
+                unbroken = false;
+            } else {
+                left = std::min<int>(left, r.left);
+                right = std::max<int>(right, r.right);
+            }
+        }
+        if (right < 0) continue;
         std::uint32_t* row = first + g.stride;
         for (int y = top + 1; y < bottom; ++y, row += g.stride) {
-            if (unbroken)
+            if (unbroken) {
                 CopyRun(row + left, first + left, right - left);
-            else
-                WriteRow(row, spans);
+                continue;
+            }
+            for (const KeptRect& r : g.rects)
+                if (r.top <= top && r.bottom >= bottom)
+                    FillRun(row + r.left, r.right - r.left, r.pixel);
         }
     }
 }

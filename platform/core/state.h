@@ -75,11 +75,11 @@ struct QueuedMessage {
 enum class ObjectKind : std::uint8_t { Free, Brush, Pen };
 
 struct DrawingObject {
-    ObjectKind kind = ObjectKind::Free;
     COLORREF colour = 0;
-    bool stock = false;
     std::uint32_t pixel = 0; // the colour as the surface stores it
     int selections = 0;      // device contexts that hold it; it is not deleted while any does
+    ObjectKind kind = ObjectKind::Free;
+    bool stock = false;
 };
 
 // A device context knows where it draws: the surface and the clip are taken when it is made
@@ -116,20 +116,12 @@ struct State {
     bool quit = false;
     std::int16_t quitCode = 0;
 
-    std::vector<DrawingObject> objects; // indexed by handle; 0 unused
-    std::vector<HGDIOBJ> freeObjects;
-    int liveObjects = 0; // made by the program and not deleted
-    HGDIOBJ stockWhiteBrush = 0, stockBlackBrush = 0, stockBlackPen = 0;
-    std::vector<DeviceContext> dcs; // indexed by handle; 0 unused
-    std::vector<HDC> freeDcs;
-
     std::vector<const ICONIMAGE*> icons; // HICON - 1
     std::map<HMENU, HWND> systemMenus;
     HMENU lastMenu = 0;
 
     std::vector<DialogRun> dialogs;
 
-    long fillRects = 0;
     int beeps = 0;
     testing_platform::HelpState help;
 };
@@ -138,6 +130,22 @@ struct State {
 inline State& S() {
     static State state;
     return state;
+}
+
+// Drawing objects and device contexts, apart from the rest so that the drawing calls reach
+// them without a first-use test: they are constant-initialised.
+struct Gdi {
+    std::vector<DrawingObject> objects; // indexed by handle; 0 unused
+    std::vector<HGDIOBJ> freeObjects;
+    int liveObjects = 0; // made by the program and not deleted
+    HGDIOBJ stockWhiteBrush = 0, stockBlackBrush = 0, stockBlackPen = 0;
+    std::vector<DeviceContext> dcs; // indexed by handle; 0 unused
+    std::vector<HDC> freeDcs;
+    long fillRects = 0;
+};
+extern constinit Gdi g_gdi;
+inline Gdi& G() {
+    return g_gdi;
 }
 // Calls backend::Init the first time and makes the stock objects.
 void Init();
