@@ -56,7 +56,6 @@ struct Window {
     // invalid in it.
     std::vector<std::uint32_t> surface;
     std::int16_t surfaceWidth = 0; // the surface's row length, equal to clientWidth
-    bool clean = false;            // every pixel is the class background and nothing drew since
     RECT update{};
     bool erase = false;
 
@@ -233,6 +232,13 @@ struct KeptDrawing {
     int stride = 0;
     int top = 0, bottom = 0; // the rows the rectangles cover together
     std::vector<KeptRect> rects;
+    // An erase owed to one surface: the pixels inside `erase` that no rectangle has written
+    // show `background`. Rows get it as the groups over them are written, the rest at the end.
+    std::uint32_t* erasePixels = nullptr;
+    int eraseStride = 0;
+    RECT erase{};
+    std::uint32_t background = 0;
+    std::vector<std::uint8_t> erased; // by row from erase.top: 1 once that row has it
 };
 extern constinit KeptDrawing g_kept;
 // A group is written out once a rectangle comes that lies wholly above or below it, or once
@@ -251,13 +257,19 @@ inline void DrawRect(std::uint32_t* pixels, int stride, const RECT& r, std::uint
     if (r.bottom > k.bottom) k.bottom = r.bottom;
     k.rects.push_back(KeptRect{r.left, r.top, r.right, r.bottom, pixel});
 }
+// Writes out what is kept, the erase owed included.
 void FlushDrawing();
 void DiscardDrawing();
+// Erases r (inside the surface) in this pixel, as part of the drawing that follows: a pixel
+// that the drawing covers is written once. An erase still owed to another surface or
+// rectangle is finished first.
+void EraseLater(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t background);
+// Forgets an erase owed to this surface, which is about to be replaced.
+void ForgetErase(const std::uint32_t* pixels);
 
 // Painting.
 // wholeErased: the whole client area is invalidated with erasing right after.
 void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool wholeErased);
-void FillSurface(Window& w, const RECT& r, COLORREF colour);
 inline RECT ClientRect(const Window& w) {
     return RECT{0, 0, w.clientWidth, w.clientHeight};
 }
