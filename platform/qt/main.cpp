@@ -45,11 +45,18 @@ bool WaylandAnswers(const std::string& name) {
     return connected;
 }
 
+// The probe's connection stays open until Qt has its own: an X server whose last client leaves
+// resets, and refuses the next client for that moment.
+xcb_connection_t* g_probe = nullptr;
+
 bool X11Answers(const std::string& name) {
     xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
+    if (xcb_connection_has_error(connection) == 0) {
+        g_probe = connection;
+        return true;
+    }
     xcb_disconnect(connection);
-    return connected;
+    return false;
 }
 
 // Without any desktop Qt would abort with a message for developers. Returns true when one of
@@ -89,6 +96,7 @@ bool DesktopReachable() {
 int main(int argc, char** argv) {
     if (!DesktopReachable()) return 1;
     backend::Init();
+    if (g_probe) xcb_disconnect(g_probe);
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
