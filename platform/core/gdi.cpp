@@ -12,7 +12,7 @@ namespace {
 // Handles of deleted objects are handed out again, so a long game never runs out of them.
 HGDIOBJ NewObject(ObjectKind kind, COLORREF colour) {
     EnsureInit();
-    State& s = S();
+    Gdi& s = G();
     HGDIOBJ h;
     if (!s.freeObjects.empty()) {
         h = s.freeObjects.back();
@@ -24,19 +24,19 @@ HGDIOBJ NewObject(ObjectKind kind, COLORREF colour) {
         return 0;
     }
     colour &= 0x00FFFFFF;
-    s.objects[h] = DrawingObject{kind, colour, false, ToSurface(colour), 0};
+    s.objects[h] = DrawingObject{colour, ToSurface(colour), 0, kind, false};
     ++s.liveObjects;
     return h;
 }
 
 inline DrawingObject* Object(HGDIOBJ h) {
-    State& s = S();
+    Gdi& s = G();
     if (h == 0 || h >= s.objects.size() || s.objects[h].kind == ObjectKind::Free) return nullptr;
     return &s.objects[h];
 }
 
 inline DeviceContext* Dc(HDC dc) {
-    State& s = S();
+    Gdi& s = G();
     if (dc == 0 || dc >= s.dcs.size() || !s.dcs[dc].live) return nullptr;
     return &s.dcs[dc];
 }
@@ -120,7 +120,7 @@ bool BrushColour(HBRUSH brush, COLORREF* colour) {
 // A fresh device context holds the stock black pen and white brush, as on the original
 // platform.
 HDC NewDC(HWND hwnd, const RECT& clip) {
-    State& s = S();
+    Gdi& s = G();
     HDC h;
     if (!s.freeDcs.empty()) {
         h = s.freeDcs.back();
@@ -146,7 +146,7 @@ HDC NewDC(HWND hwnd, const RECT& clip) {
 void FreeDC(HDC dc) {
     if (DeviceContext* d = Dc(dc)) {
         FlushDrawing();
-        State& s = S();
+        Gdi& s = G();
         for (HGDIOBJ held : {d->pen, d->brush})
             if (DrawingObject& o = s.objects[held]; !o.stock) --o.selections;
         d->live = false;
@@ -155,12 +155,12 @@ void FreeDC(HDC dc) {
 }
 
 void RetargetDCsOf(HWND hwnd) {
-    for (DeviceContext& d : S().dcs)
+    for (DeviceContext& d : G().dcs)
         if (d.live && d.hwnd == hwnd) Target(d);
 }
 
 void FreeDCsOf(HWND hwnd) {
-    State& s = S();
+    Gdi& s = G();
     for (std::size_t i = 1; i < s.dcs.size(); ++i)
         if (s.dcs[i].live && s.dcs[i].hwnd == hwnd) FreeDC(static_cast<HDC>(i));
 }
@@ -177,7 +177,7 @@ HPEN CreatePen(std::int16_t /*style*/, std::int16_t /*width*/, COLORREF colour) 
 
 HGDIOBJ GetStockObject(std::int16_t object) {
     EnsureInit();
-    const State& s = S();
+    const Gdi& s = G();
     switch (object) {
     case WHITE_BRUSH: return s.stockWhiteBrush;
     case BLACK_BRUSH: return s.stockBlackBrush;
@@ -193,7 +193,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     HGDIOBJ& slot = o->kind == ObjectKind::Pen ? d->pen : d->brush;
     const HGDIOBJ previous = slot;
     // Stock objects are never deleted, so nobody needs to know who holds them.
-    if (DrawingObject& p = S().objects[previous]; !p.stock) --p.selections;
+    if (DrawingObject& p = G().objects[previous]; !p.stock) --p.selections;
     if (!o->stock) ++o->selections;
     slot = object;
     if (o->kind == ObjectKind::Pen) d->penPixel = o->pixel;
@@ -203,7 +203,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 // An object still selected into a device context is not deleted (FALSE), so no context ever
 // draws with a freed handle.
 BOOL DeleteObject(HGDIOBJ object) {
-    State& s = S();
+    Gdi& s = G();
     DrawingObject* o = Object(object);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
@@ -215,7 +215,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 std::int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    ++S().fillRects;
+    ++G().fillRects;
     const DeviceContext* d = Dc(dc);
     const DrawingObject* o = Object(brush);
     if (!d || !rect || !o || o->kind != ObjectKind::Brush) return 0;

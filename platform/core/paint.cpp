@@ -9,10 +9,12 @@ using namespace core::detail;
 namespace core::detail {
 
 // Pixels that the new size uncovers show the class background until they are painted. When
-// the whole client area is to be repainted erased, no old pixel is kept: the surface is made
-// in the background colour once, and BeginPaint does not erase it a second time. Such a
+// the whole client area is to be repainted erased, no old pixel is kept and none is written
+// now: the background is owed to every pixel, and the paint that follows writes each pixel
+// once, its drawing or the background (a reader before then sees the background). Such a
 // buffer keeps its memory across sizes, so that a series of size changes allocates rarely.
 void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool wholeErased) {
+    if (wholeErased) ForgetErase(w.surface.data());
     FlushDrawing();
     COLORREF background = RGB(255, 255, 255);
     BrushColour(w.background, &background);
@@ -24,8 +26,10 @@ void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool whol
             w.surface.shrink_to_fit();
             w.surface.reserve(size + size / 8);
         }
-        w.surface.assign(size, pixel);
-        w.clean = true;
+        // Its pixels are the background from here on, written as the paint that follows goes.
+        w.surface.resize(size);
+        w.surfaceWidth = width;
+        EraseLater(w.surface.data(), width, RECT{0, 0, width, height}, pixel);
     } else {
         std::vector<std::uint32_t> resized(size, pixel);
         const int oldWidth = w.surfaceWidth;
@@ -36,20 +40,9 @@ void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool whol
             std::copy_n(w.surface.begin() + static_cast<std::ptrdiff_t>(y) * oldWidth, keepWidth,
                         resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
         w.surface = std::move(resized);
-        w.clean = false;
     }
     w.surfaceWidth = width;
     RetargetDCsOf(w.hwnd);
-}
-
-void FillSurface(Window& w, const RECT& r, COLORREF colour) {
-    FlushDrawing();
-    RECT clip = Intersection(r, ClientRect(w));
-    if (IsEmptyRect(clip)) return;
-    std::uint32_t pixel = ToSurface(colour);
-    for (int y = clip.top; y < clip.bottom; ++y)
-        FillRun(w.surface.data() + static_cast<std::ptrdiff_t>(y) * w.clientWidth + clip.left,
-                clip.right - clip.left, pixel);
 }
 
 } // namespace core::detail
@@ -75,9 +68,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     w->erase = false;
     COLORREF background;
     bool hasBackground = BrushColour(w->background, &background);
-    if (erase && hasBackground && !w->clean) FillSurface(*w, r, background);
-    // From here on the program may draw.
-    w->clean = false;
+    if (erase && hasBackground)
+        EraseLater(w->surface.data(), w->clientWidth, r, ToSurface(background));
     HDC dc = NewDC(hwnd, r);
     // fErase: an erase was asked for and the class has no brush to do it with.
     *paint = PAINTSTRUCT{dc, erase && !hasBackground ? TRUE : FALSE, r};

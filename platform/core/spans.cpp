@@ -15,18 +15,27 @@ constexpr std::size_t kMaxEdges = 32;
 // So is a group this small, as a paint that flushes often (with slanted lines) leaves them.
 constexpr std::size_t kFewRects = 16;
 
-struct Span {
-    std::int16_t left, width;
-    std::uint32_t pixel;
-};
-
-// Scratch: the spans of one band of rows, in the order they were drawn.
-std::vector<Span>& Spans() {
-    static std::vector<Span> spans;
-    return spans;
+// The erase owed to the group's surface, on the rows from top to bottom that lack it, apart
+// from [keepLeft, keepRight), which the drawing covers on each of them.
+void EraseRows(KeptDrawing& g, int top, int bottom, int keepLeft = 0, int keepRight = 0) {
+    if (g.erasePixels != g.pixels) return;
+    const RECT& e = g.erase;
+    top = std::max<int>(top, e.top);
+    bottom = std::min<int>(bottom, e.bottom);
+    const int cutLeft = std::clamp<int>(keepLeft, e.left, e.right);
+    const int cutRight = std::clamp<int>(keepRight, cutLeft, e.right);
+    std::uint32_t* row = g.pixels + static_cast<std::ptrdiff_t>(top) * g.stride;
+    for (int y = top; y < bottom; ++y, row += g.stride) {
+        std::uint8_t& done = g.erased[y - e.top];
+        if (done) continue;
+        done = 1;
+        FillRun(row + e.left, cutLeft - e.left, g.background);
+        FillRun(row + cutRight, e.right - cutRight, g.background);
+    }
 }
 
-void WriteInOrder(const KeptDrawing& g) {
+void WriteInOrder(KeptDrawing& g) {
+    EraseRows(g, g.top, g.bottom);
     for (const KeptRect& r : g.rects) {
         std::uint32_t* row = g.pixels + static_cast<std::ptrdiff_t>(r.top) * g.stride + r.left;
         for (int y = r.top; y < r.bottom; ++y, row += g.stride)
@@ -51,16 +60,6 @@ void CopyRun(std::uint32_t* to, const std::uint32_t* from, int n) {
     if (i < n) {
         std::memcpy(&four, from + n - 4, sizeof four);
         std::memcpy(to + n - 4, &four, sizeof four);
-    }
-}
-
-// Writes the spans on one row, in the order they were drawn.
-void WriteRow(std::uint32_t* row, const std::vector<Span>& spans) {
-    for (const Span& s : spans) {
-        if (s.width == 1)
-            row[s.left] = s.pixel;
-        else
-            FillRun(row + s.left, s.width, s.pixel);
     }
 }
 
@@ -91,35 +90,60 @@ void WriteByRows(KeptDrawing& g) {
         }
     }
     std::sort(edges, edges + count);
-    std::vector<Span>& spans = Spans();
     for (std::size_t e = 0; e + 1 < count; ++e) {
         const int top = edges[e], bottom = edges[e + 1];
-        spans.clear();
-        for (const KeptRect& r : g.rects)
-            if (r.top <= top && r.bottom >= bottom)
-                spans.push_back(Span{r.left, static_cast<std::int16_t>(r.right - r.left), r.pixel});
-        if (spans.empty()) continue;
-        // The stretch grows span by span; a span apart from it ends the copying.
-        int left = spans.front().left, right = left + spans.front().width;
-        bool unbroken = true;
-        for (const Span& s : spans) {
-            if (s.left > right || s.left + s.width < left) {
-                unbroken = false;
-                break;
-            }
-            left = std::min<int>(left, s.left);
-            right = std::max<int>(right, s.left + s.width);
-        }
         std::uint32_t* first = g.pixels + static_cast<std::ptrdiff_t>(top) * g.stride;
-        WriteRow(first, spans);
-        std::uint32_t* row = first + g.stride;
-        for (int y = top + 1; y < bottom; ++y, row += g.stride) {
-            if (unbroken)
-                CopyRun(row + left, first + left, right - left);
+        // The band's first row is written while its spans are found. The stretch grows span
+        // by span; a span apart from it ends the copying.
+        int left = 0, right = -1;
+        bool unbroken = true;
+        for (const KeptRect& r : g.rects) {
+            if (r.top > top || r.bottom < bottom) continue;
+            const int width = r.right - r.left;
+            if (width == 1)
+                first[r.left] = r.pixel;
             else
-                WriteRow(row, spans);
+                FillRun(first + r.left, width, r.pixel);
+            if (right < 0) {
+                left = r.left;
+                right = r.right;
+            } else if (r.left > right || r.right < left) {
+                unbroken = false;
+            } else {
+                left = std::min<int>(left, r.left);
+                right = std::max<int>(right, r.right);
+            }
+        }
+        if (right < 0) {
+            EraseRows(g, top, bottom);
+            continue;
+        }
+        if (unbroken) {
+            EraseRows(g, top, bottom, left, right);
+            std::uint32_t* row = first + g.stride;
+            for (int y = top + 1; y < bottom; ++y, row += g.stride)
+                CopyRun(row + left, first + left, right - left);
+            continue;
+        }
+        // Gaps between the spans: the erase goes under them, row by row.
+        const bool owed = g.erasePixels == g.pixels && top >= g.erase.top && top < g.erase.bottom &&
+                          !g.erased[top - g.erase.top];
+        std::uint32_t* row = first;
+        for (int y = top; y < bottom; ++y, row += g.stride) {
+            if (y == top && !owed) continue; // written above, with nothing owed under it
+            EraseRows(g, y, y + 1);
+            for (const KeptRect& r : g.rects)
+                if (r.top <= top && r.bottom >= bottom)
+                    FillRun(row + r.left, r.right - r.left, r.pixel);
         }
     }
+}
+
+void WriteKept() {
+    KeptDrawing& k = g_kept;
+    if (k.rects.empty()) return;
+    WriteByRows(k);
+    k.rects.clear();
 }
 
 } // namespace
@@ -127,8 +151,10 @@ void WriteByRows(KeptDrawing& g) {
 constinit KeptDrawing g_kept;
 
 void StartKept(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel) {
-    FlushDrawing();
+    WriteKept();
     KeptDrawing& k = g_kept;
+    // One erase is owed at a time: one owed to another surface is finished first.
+    if (k.erasePixels && k.erasePixels != pixels) FlushDrawing();
     k.pixels = pixels;
     k.stride = stride;
     k.top = r.top;
@@ -137,14 +163,36 @@ void StartKept(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t p
 }
 
 void FlushDrawing() {
+    WriteKept();
     KeptDrawing& k = g_kept;
-    if (k.rects.empty()) return;
-    WriteByRows(k);
-    k.rects.clear();
+    if (!k.erasePixels) return;
+    k.pixels = k.erasePixels;
+    k.stride = k.eraseStride;
+    EraseRows(k, k.erase.top, k.erase.bottom);
+    k.erasePixels = nullptr;
 }
 
 void DiscardDrawing() {
     g_kept.rects.clear();
+    g_kept.erasePixels = nullptr;
+}
+
+void EraseLater(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t background) {
+    KeptDrawing& k = g_kept;
+    const RECT& e = k.erase;
+    if (k.erasePixels == pixels && k.background == background && e.left == r.left &&
+        e.top == r.top && e.right == r.right && e.bottom == r.bottom)
+        return;
+    FlushDrawing();
+    k.erasePixels = pixels;
+    k.eraseStride = stride;
+    k.erase = r;
+    k.background = background;
+    k.erased.assign(static_cast<std::size_t>(r.bottom - r.top), 0);
+}
+
+void ForgetErase(const std::uint32_t* pixels) {
+    if (g_kept.erasePixels == pixels) g_kept.erasePixels = nullptr;
 }
 
 } // namespace core::detail

@@ -5,12 +5,14 @@
 
 namespace core::detail {
 
-static HGDIOBJ NewStockObject(State& s, ObjectKind kind, COLORREF colour) {
-    s.objects.push_back(DrawingObject{kind, colour, true, ToSurface(colour), 0});
+constinit Gdi g_gdi;
+
+static HGDIOBJ NewStockObject(Gdi& s, ObjectKind kind, COLORREF colour) {
+    s.objects.push_back(DrawingObject{colour, ToSurface(colour), 0, kind, true});
     return static_cast<HGDIOBJ>(s.objects.size() - 1);
 }
 
-static void MakeStockObjects(State& s) {
+static void MakeStockObjects(Gdi& s) {
     s.objects.assign(1, DrawingObject{});
     s.stockWhiteBrush = NewStockObject(s, ObjectKind::Brush, RGB(255, 255, 255));
     s.stockBlackBrush = NewStockObject(s, ObjectKind::Brush, RGB(0, 0, 0));
@@ -22,7 +24,7 @@ void Init() {
     State& s = S();
     if (s.backendReady) return;
     s.backendReady = true;
-    MakeStockObjects(s);
+    MakeStockObjects(G());
     backend::Init();
 }
 
@@ -32,7 +34,8 @@ void ResetState() {
     DiscardDrawing();
     s = State{};
     s.backendReady = ready;
-    MakeStockObjects(s);
+    G() = Gdi{};
+    MakeStockObjects(G());
 }
 
 // Window and control handles share one numbering and are not reused until it wraps.

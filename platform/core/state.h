@@ -55,7 +55,6 @@ struct Window {
     // invalid in it.
     std::vector<std::uint32_t> surface;
     std::int16_t surfaceWidth = 0; // the surface's row length, equal to clientWidth
-    bool clean = false;            // every pixel is the class background and nothing drew since
     RECT update{};
     bool erase = false;
 
@@ -74,11 +73,11 @@ struct QueuedMessage {
 enum class ObjectKind : std::uint8_t { Free, Brush, Pen };
 
 struct DrawingObject {
-    ObjectKind kind = ObjectKind::Free;
     COLORREF colour = 0;
-    bool stock = false;
     std::uint32_t pixel = 0; // the colour as the surface stores it
     int selections = 0;      // device contexts that hold it; it is not deleted while any does
+    ObjectKind kind = ObjectKind::Free;
+    bool stock = false;
 };
 
 // A device context knows where it draws: the surface and the clip are taken when it is made
@@ -125,20 +124,12 @@ struct State {
     bool quit = false;
     std::int16_t quitCode = 0;
 
-    std::vector<DrawingObject> objects; // indexed by handle; 0 unused
-    std::vector<HGDIOBJ> freeObjects;
-    int liveObjects = 0; // made by the program and not deleted
-    HGDIOBJ stockWhiteBrush = 0, stockBlackBrush = 0, stockBlackPen = 0;
-    std::vector<DeviceContext> dcs; // indexed by handle; 0 unused
-    std::vector<HDC> freeDcs;
-
     std::vector<const ICONIMAGE*> icons; // HICON - 1
     std::map<HMENU, HWND> systemMenus;
     HMENU lastMenu = 0;
 
     std::vector<DialogRun> dialogs;
 
-    long fillRects = 0;
     int beeps = 0;
     HelpRecord help;
 };
@@ -147,6 +138,22 @@ struct State {
 inline State& S() {
     static State state;
     return state;
+}
+
+// Drawing objects and device contexts, apart from the rest so that the drawing calls reach
+// them without a first-use test: they are constant-initialised.
+struct Gdi {
+    std::vector<DrawingObject> objects; // indexed by handle; 0 unused
+    std::vector<HGDIOBJ> freeObjects;
+    int liveObjects = 0; // made by the program and not deleted
+    HGDIOBJ stockWhiteBrush = 0, stockBlackBrush = 0, stockBlackPen = 0;
+    std::vector<DeviceContext> dcs; // indexed by handle; 0 unused
+    std::vector<HDC> freeDcs;
+    long fillRects = 0;
+};
+extern constinit Gdi g_gdi;
+inline Gdi& G() {
+    return g_gdi;
 }
 // Calls backend::Init the first time and makes the stock objects.
 void Init();
@@ -234,6 +241,13 @@ struct KeptDrawing {
     int stride = 0;
     int top = 0, bottom = 0; // the rows the rectangles cover together
     std::vector<KeptRect> rects;
+    // An erase owed to one surface: the pixels inside `erase` that no rectangle has written
+    // show `background`. Rows get it as the groups over them are written, the rest at the end.
+    std::uint32_t* erasePixels = nullptr;
+    int eraseStride = 0;
+    RECT erase{};
+    std::uint32_t background = 0;
+    std::vector<std::uint8_t> erased; // by row from erase.top: 1 once that row has it
 };
 extern constinit KeptDrawing g_kept;
 // A group is written out once a rectangle comes that lies wholly above or below it, or once
@@ -252,13 +266,19 @@ inline void DrawRect(std::uint32_t* pixels, int stride, const RECT& r, std::uint
     if (r.bottom > k.bottom) k.bottom = r.bottom;
     k.rects.push_back(KeptRect{r.left, r.top, r.right, r.bottom, pixel});
 }
+// Writes out what is kept, the erase owed included.
 void FlushDrawing();
 void DiscardDrawing();
+// Erases r (inside the surface) in this pixel, as part of the drawing that follows: a pixel
+// that the drawing covers is written once. An erase still owed to another surface or
+// rectangle is finished first.
+void EraseLater(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t background);
+// Forgets an erase owed to this surface, which is about to be replaced.
+void ForgetErase(const std::uint32_t* pixels);
 
 // Painting.
 // wholeErased: the whole client area is invalidated with erasing right after.
 void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool wholeErased);
-void FillSurface(Window& w, const RECT& r, COLORREF colour);
 inline RECT ClientRect(const Window& w) {
     return RECT{0, 0, w.clientWidth, w.clientHeight};
 }

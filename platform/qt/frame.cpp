@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QtMath>
 
@@ -61,15 +62,23 @@ void AddItems(Menu* menu, Frame* frame, const MENUITEMTEMPLATE* items, WORD coun
     }
 }
 
-// The surface's pixels are 0x00RRGGBB, but Qt reads the top byte of every 32-bit format as
-// alpha where the target keeps one: Wayland's backing store is premultiplied ARGB, so those
-// pixels would reach the compositor fully transparent (X11's RGB store ignores the byte). The
-// conversion from RGB32 sets the byte to 0xFF, so the part is opaque on every platform.
-QImage OpaquePart(const core::SurfaceView& surface, const QRect& part) {
+// The surface's pixels are 0x00RRGGBB, but Qt copies the top byte of a 32-bit RGB image as
+// alpha into a target that keeps one: Wayland's backing store is premultiplied ARGB, so those
+// pixels would reach the compositor fully transparent. X11's RGB store ignores the byte and
+// takes the pixels as they are; for any other target the part is first made opaque (the
+// conversion from RGB32 sets the byte to 0xFF).
+bool TargetKeepsAlpha(QPainter& painter) {
+    const QPaintDevice* target =
+        painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    return !(target && target->devType() == QInternal::Image &&
+             !static_cast<const QImage*>(target)->hasAlphaChannel());
+}
+
+QImage SurfacePart(const core::SurfaceView& surface, const QRect& part, bool opaque) {
     const std::uint32_t* first = surface.pixels + part.top() * surface.width + part.left();
     const QImage view(reinterpret_cast<const uchar*>(first), part.width(), part.height(),
                       surface.width * 4, QImage::Format_RGB32);
-    return view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return opaque ? view.convertToFormat(QImage::Format_ARGB32_Premultiplied) : view;
 }
 
 } // namespace
@@ -107,9 +116,11 @@ void ClientArea::paintEvent(QPaintEvent* event) {
         const core::SurfaceView surface = core::Surface(hwnd);
         if (surface.pixels && surface.width > 0 && surface.height > 0) {
             const QRect whole(0, 0, surface.width, surface.height);
+            const bool opaque = TargetKeepsAlpha(painter);
             for (const QRect& rect : event->region()) {
                 const QRect part = rect & whole;
-                if (!part.isEmpty()) painter.drawImage(part.topLeft(), OpaquePart(surface, part));
+                if (!part.isEmpty())
+                    painter.drawImage(part.topLeft(), SurfacePart(surface, part, opaque));
             }
             uncovered -= whole;
         }

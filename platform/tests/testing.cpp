@@ -41,11 +41,11 @@ int BeepCount() {
 }
 
 int LiveDrawingObjects() {
-    return S().liveObjects;
+    return G().liveObjects;
 }
 
 long FillRectCount() {
-    return S().fillRects;
+    return G().fillRects;
 }
 
 HelpState Help() {

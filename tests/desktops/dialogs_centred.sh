@@ -165,7 +165,17 @@ for kind in about change score record; do
     pelmora=$!
     pids+=("$pelmora")
     started() { ! kill -0 "$pelmora" 2>/dev/null || window_named 'ペルモラ - (3x1) 0手'; }
-    wait_for "the main window" started
+    window_list() {
+      local id
+      for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        printf '%s "%s"; ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+      done
+    }
+    end=$((SECONDS + 30))
+    until started; do
+      ((SECONDS < end)) || fail "no main window within 30 s; visible windows: $(window_list)"
+      sleep 0.1
+    done
     kill -0 "$pelmora" 2>/dev/null && break
     [ "$attempt" -eq 1 ] && xdpyinfo >/dev/null 2>&1 ||
       fail "the program ended at start: $(cat "$work/pelmora.log")"

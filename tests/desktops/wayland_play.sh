@@ -151,34 +151,57 @@ echo "$me: after the move: $seen"
 
 cell_x() { echo $((left + (width - 3 * cell + 1) / 2 + $1 * cell + cell / 2)); }
 cell_y=$((top + (height - cell + 1) / 2 + cell / 2))
-# What happens inside the program is not visible from here until the profile changes or the
-# program ends, so each key waits long enough for the window it is meant for to come up.
-settle() { sleep 1.5; }
+# Each key waits for the screen to show what the one before it did (a dialog or menu opened
+# or closed, a name typed), and a moment more for the window it is meant for to take it.
+before=
+remember() {
+  xdotool mousemove 1020 760
+  shoot || fail "no screenshot"
+  before=$(md5sum <"$shot")
+}
+changed() { shoot && [ "$(md5sum <"$shot")" != "$before" ]; }
+then_wait() {
+  wait_for "$1" changed
+  sleep 0.5
+}
+press_key() {
+  local what=$1
+  shift
+  remember
+  xdotool key "$@"
+  then_wait "$what"
+}
+remember
 xdotool mousemove "$(cell_x 0)" "$cell_y" click 1
 sleep 0.3
 xdotool mousemove "$(cell_x 1)" "$cell_y" click 1
-settle
+then_wait "the winning move"
+sleep 1
+remember
 xdotool type --delay 100 Wayland
+then_wait "the name typed into the record dialog"
 xdotool key Return
 recorded() { grep -qx 'Name0=Wayland' "$profile"; }
 wait_for "the name typed into the record dialog to reach the profile" recorded
-settle
-xdotool key Escape
-settle
-xdotool key alt+h
-sleep 0.5
-xdotool key a
-settle
-xdotool key Escape
-settle
-xdotool key alt+g
-sleep 0.5
-xdotool key c
-settle
-xdotool key Escape
-settle
-xdotool key alt+g
-sleep 0.5
+sleep 1
+# When a dialog closes the compositor decides which window gets the keyboard, and weston
+# does not always give it back to the main window: as a player would, a click on the main
+# window's title bar before the next key.
+focus_main() {
+  xdotool mousemove $((left + width / 2)) $((top - 36)) click 1
+  sleep 0.5
+}
+press_key "the list to close on Esc" Escape
+focus_main
+press_key "the Help menu to open on Alt+H" alt+h
+press_key "the About dialog to open on A" a
+press_key "the About dialog to close on Esc" Escape
+focus_main
+press_key "the Game menu to open on Alt+G" alt+g
+press_key "the board-size dialog to open on C" c
+press_key "the board-size dialog to close on Esc" Escape
+focus_main
+press_key "the Game menu to open on Alt+G" alt+g
 xdotool key x
 ended() { ! kill -0 "$pelmora" 2>/dev/null; }
 wait_for "the program to end after Game -> Exit" ended

@@ -7,6 +7,7 @@ source "$(dirname "$0")/session.sh"
 
 name='山田ペルモラ'
 printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$windows_profile"
+keyboard_holds "$name"
 
 start_windows
 await_window 'ペルモラ - (3x1) 0手'
@@ -30,9 +31,9 @@ xdotool key Escape
 sleep 1
 window_named '記録更新' || fail "Esc closed the record dialog"
 
-# xdotool types a character missing from the keyboard map by mapping it onto a spare key just
-# before pressing it; Wine reads the changed map in time when the keys go this slowly.
-xdotool type --delay 250 "$name"
+# Each character of the name has a key of its own (keyboard_holds), so the keys follow each
+# other without changes to the map.
+xdotool type --delay 100 "$name"
 xdotool key Return
 await_no_window '記録更新'
 await_window 'ハイスコア (3x1)'
