@@ -44,7 +44,8 @@ protected:
     Child HoldInChild(const std::string& path, bool lock, unsigned ms) {
         const std::string ready = Folder() + "\\ready-" + std::to_string(++children_);
         Child child = Start({lock ? "lock" : "hold", path, ready, std::to_string(ms)});
-        EXPECT_NE(child.process, nullptr) << "the child program did not start";
+        EXPECT_NE(child.process, nullptr)
+            << "the child program did not start: error " << child.error;
         EXPECT_TRUE(WaitForFile(ready, kPatience)) << "the child program did not take hold";
         Remove(ready);
         return child;
@@ -169,7 +170,7 @@ TEST_F(WindowsStore, ConcurrentWritersLoseNothing) {
     std::vector<Child> writers;
     for (int w = 0; w < kWriters; ++w) {
         writers.push_back(Start({"write", Ini(), std::to_string(w), std::to_string(kWrites)}));
-        ASSERT_NE(writers.back().process, nullptr);
+        ASSERT_NE(writers.back().process, nullptr) << "error " << writers.back().error;
     }
     int reads = 0;
     bool whole = true;
@@ -220,7 +221,7 @@ TEST_F(WindowsStore, KilledWriterLeavesOldOrNewFile) {
         const std::optional<std::string> expected = Read(scratch);
 
         Child writer = Start({"once", Ini(), value});
-        ASSERT_NE(writer.process, nullptr);
+        ASSERT_NE(writer.process, nullptr) << "error " << writer.error;
         if (round % 8 != 7) { // every eighth writer is left to finish
             Sleep(static_cast<unsigned>(random() % (window + 1)));
             Kill(writer);

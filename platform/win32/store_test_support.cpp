@@ -186,10 +186,18 @@ Child Start(const std::vector<std::string>& args) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
     Child child;
-    if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                         &startup, &info)) {
-        ::CloseHandle(info.hThread);
-        child.process = info.hProcess;
+    // Under Wine on a busy machine a start now and then fails and works a moment later; a
+    // child that never starts fails the test with the last error.
+    for (int attempt = 0; attempt < 5 && child.process == nullptr; ++attempt) {
+        if (attempt > 0) ::Sleep(200);
+        if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &info)) {
+            ::CloseHandle(info.hThread);
+            child.process = info.hProcess;
+            child.error = 0;
+        } else {
+            child.error = ::GetLastError();
+        }
     }
     return child;
 }

@@ -40,6 +40,7 @@ std::string MakePipe(const std::string& name);
 // Another process of this folder's child program, started with the arguments given.
 struct Child {
     void* process = nullptr;
+    unsigned long error = 0; // why it did not start
 };
 Child Start(const std::vector<std::string>& args);
 // Its exit status, or -1 when it has not ended within ms (it is then ended).
