@@ -71,9 +71,12 @@ load_after=$(uptime)
 
 start=$(awk '/^ratio of the medians/ { print $5 }' "$work/startup")
 rss=$(awk '/^RSS above the empty window/ { print $6 }' "$work/startup")
-paint=$(value "$work/paint" BM_PaintWholeBoard 2)
-fill=$(value "$work/paint" BM_PlainFillOfTheBoard 2)
-move=$(value "$work/paint" BM_PaintAfterOneMove 2)
+# The paints run on one thread and wait for nothing: their CPU time is what they cost, also
+# while other programs take turns on the machine. A size change waits for the X server, so its
+# final frame is timed on the clock.
+paint=$(value "$work/paint" BM_PaintWholeBoard 3)
+fill=$(value "$work/paint" BM_PlainFillOfTheBoard 3)
+move=$(value "$work/paint" BM_PaintAfterOneMove 3)
 game_cpu=$(value "$work/resize" BM_ResizeGame 3)
 game_real=$(value "$work/resize" BM_ResizeGame 2)
 empty_cpu=$(value "$work/resize" BM_ResizeEmpty 3)
