@@ -46,8 +46,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 exec {display_fd}>"$work/display"
 # Also on the abstract socket, which clients try first: a server's socket file can be taken
-# away by another X server started beside it, its abstract name cannot.
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local >"$work/xvfb.log" 2>&1 &
+# away by another X server started beside it, its abstract name cannot. No reset when the
+# last client leaves: a client that connects meanwhile (after the readiness probe, say) fails.
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec {display_fd}>&-
 wait_for "Xvfb to report its display" test -s "$work/display"
