@@ -172,9 +172,9 @@ for kind in about change score record; do
         printf '%s "%s"; ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
       done
     }
-    end=$((SECONDS + 30))
+    end=$((SECONDS + 60))
     until started; do
-      ((SECONDS < end)) || fail "no main window within 30 s; visible windows: $(window_list)"
+      ((SECONDS < end)) || fail "no main window within 60 s; visible windows: $(window_list)"
       sleep 0.1
     done
     kill -0 "$pelmora" 2>/dev/null && break

@@ -161,9 +161,18 @@ remember() {
   before=$(md5sum <"$shot")
 }
 changed() { shoot && [ "$(md5sum <"$shot")" != "$before" ]; }
+# The screen has changed and shows the same in two screenshots a moment apart: a menu or
+# dialog is up whole, not half drawn.
+still() {
+  local first
+  first=$(md5sum <"$shot")
+  sleep 0.3
+  shoot && [ "$(md5sum <"$shot")" = "$first" ]
+}
 then_wait() {
   wait_for "$1" changed
-  sleep 0.5
+  wait_for "the screen to settle after $1" still
+  sleep 0.3
 }
 press_key() {
   local what=$1
