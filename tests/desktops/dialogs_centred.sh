@@ -174,7 +174,10 @@ for kind in about change score record; do
     }
     end=$((SECONDS + 60))
     until started; do
-      ((SECONDS < end)) || fail "no main window within 60 s; visible windows: $(window_list)"
+      ((SECONDS < end)) || fail "no main window within 60 s; visible windows: $(window_list)" \
+        "program state $(cut -d' ' -f3 "/proc/$pelmora/stat") waiting in" \
+        "$(cat "/proc/$pelmora/wchan"), its windows in the tree:" \
+        "$(xwininfo -root -tree 2>/dev/null | grep -c pelmora)"
       sleep 0.1
     done
     kill -0 "$pelmora" 2>/dev/null && break
