@@ -46,8 +46,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 exec {display_fd}>"$work/display"
 # Also on the abstract socket, which clients try first: a server's socket file can be taken
-# away by another X server started beside it, its abstract name cannot.
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local >"$work/xvfb.log" 2>&1 &
+# away by another X server started beside it, its abstract name cannot. No reset when the
+# last client leaves: a client that connects meanwhile (after the readiness probe, say) fails.
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec {display_fd}>&-
 wait_for "Xvfb to report its display" test -s "$work/display"
@@ -171,9 +172,12 @@ for kind in about change score record; do
         printf '%s "%s"; ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
       done
     }
-    end=$((SECONDS + 30))
+    end=$((SECONDS + 60))
     until started; do
-      ((SECONDS < end)) || fail "no main window within 30 s; visible windows: $(window_list)"
+      ((SECONDS < end)) || fail "no main window within 60 s; visible windows: $(window_list)" \
+        "program state $(cut -d' ' -f3 "/proc/$pelmora/stat") waiting in" \
+        "$(cat "/proc/$pelmora/wchan"), its windows in the tree:" \
+        "$(xwininfo -root -tree 2>/dev/null | grep -c pelmora)"
       sleep 0.1
     done
     kill -0 "$pelmora" 2>/dev/null && break

@@ -54,8 +54,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 exec {display_fd}>"$work/display"
 # Also on the abstract socket, which clients try first: a server's socket file can be taken
-# away by another X server started beside it, its abstract name cannot.
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -listen local >"$work/xvfb.log" 2>&1 &
+# away by another X server started beside it, its abstract name cannot. No reset when the
+# last client leaves: a client that connects meanwhile (after the readiness probe, say) fails.
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -listen local -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec {display_fd}>&-
 wait_for "Xvfb to report its display" test -s "$work/display"
@@ -160,9 +161,18 @@ remember() {
   before=$(md5sum <"$shot")
 }
 changed() { shoot && [ "$(md5sum <"$shot")" != "$before" ]; }
+# The screen has changed and shows the same in two screenshots a moment apart: a menu or
+# dialog is up whole, not half drawn.
+still() {
+  local first
+  first=$(md5sum <"$shot")
+  sleep 0.3
+  shoot && [ "$(md5sum <"$shot")" = "$first" ]
+}
 then_wait() {
   wait_for "$1" changed
-  sleep 0.5
+  wait_for "the screen to settle after $1" still
+  sleep 0.3
 }
 press_key() {
   local what=$1
