@@ -84,10 +84,11 @@ bool DesktopReachable() {
     };
     if (wayland && look("WAYLAND_DISPLAY", WaylandAnswers)) return true;
     if (x11 && look("DISPLAY", X11Answers)) return true;
-    std::fprintf(stderr,
-                 "pelmora: グラフィカルなデスクトップが必要です (%s) / "
-                 "Pelmora needs a graphical desktop (%s)\n",
-                 japanese.c_str(), english.c_str());
+    const char* name = g_programIdentity.name ? g_programIdentity.name : "";
+    std::fprintf(
+        stderr,
+        "%s: グラフィカルなデスクトップが必要です (%s) / %s needs a graphical desktop (%s)\n", name,
+        japanese.c_str(), name, english.c_str());
     return false;
 }
 

@@ -117,8 +117,8 @@ bool RemoveMenuItem(Native menu, unsigned position, unsigned flags);
 bool Beep(unsigned type);
 // The help document, found in the first of the folders (each relative to the program's own, or
 // absolute) that holds it, opened in the user's browser; a missing one is reported in a message
-// box that names the folders searched.
+// box, titled `title` (UTF-8), that names the folders searched.
 bool OpenHelpDocument(Native owner, const std::string& documentName,
-                      const std::vector<std::string>& folders);
+                      const std::vector<std::string>& folders, const std::string& title);
 
 } // namespace win32

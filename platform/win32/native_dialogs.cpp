@@ -106,7 +106,7 @@ bool IsFile(const std::wstring& path) {
 } // namespace
 
 bool OpenHelpDocument(Native owner, const std::string& documentName,
-                      const std::vector<std::string>& folders) {
+                      const std::vector<std::string>& folders, const std::string& title) {
     const std::wstring name = Wide(documentName.c_str());
     const std::wstring program = ProgramFolder();
     std::wstring searched;
@@ -128,7 +128,8 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
     const std::wstring message = L"ヘルプ文書 " + shown +
                                  L" が見つかりません。\nThe help document " + shown +
                                  L" was not found.\n" + searched;
-    MessageBoxW(static_cast<HWND>(owner), message.c_str(), L"ペルモラ", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(static_cast<HWND>(owner), message.c_str(), Wide(title.c_str()).c_str(),
+                MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

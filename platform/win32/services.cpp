@@ -63,5 +63,6 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD /*data*/) {
     for (const char* const* f = g_programIdentity.dataFolders; f && *f; ++f)
         folders.emplace_back(*f);
     const std::string name = DocumentName(helpFile ? helpFile : "");
-    return OpenHelpDocument(WindowOf(hwnd), name, folders) ? TRUE : FALSE;
+    const char* title = g_programIdentity.displayName ? g_programIdentity.displayName : "";
+    return OpenHelpDocument(WindowOf(hwnd), name, folders, title) ? TRUE : FALSE;
 }

@@ -54,7 +54,7 @@ for entry in "${cases[@]}"; do
   lines=$(wc -l <"$work/err")
   [ "$lines" -eq 1 ] || fail "$what: $lines lines on standard error, not one: $(cat "$work/err")"
   line=$(cat "$work/err")
-  for part in "グラフィカルなデスクトップが必要です" "Pelmora needs a graphical desktop" \
+  for part in "グラフィカルなデスクトップが必要です" "pelmora needs a graphical desktop" \
     "$japanese" "$english"; do
     [[ "$line" == *"$part"* ]] || fail "$what: the line lacks '$part': $line"
   done
