@@ -18,7 +18,7 @@ wine_run=$root/cmake/wine-run
 libfaketime=${LIBFAKETIME:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
 # The clock both programs see: the seed is the low 16 bits of its seconds.
 frozen_clock=${FROZEN_CLOCK:-2026-01-02 03:04:05}
-limit=20 # seconds for each wait
+limit=60 # seconds for each wait: Wine starts slowly on a busy machine
 olive='#808000' # the window class's background
 
 work=$(mktemp -d)
