@@ -19,6 +19,11 @@ if(PELMORA_QT)
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops/dialogs_centred.sh
                      $<TARGET_FILE:pelmora> ${wm})
     set_tests_properties(desktop_dialogs_centred_${wm} PROPERTIES TIMEOUT 180)
+    # The seeded first board read back from the X server's screen, pixel for pixel.
+    add_test(NAME desktop_x11_board_${wm}
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktops/x11_board.sh $<TARGET_FILE:pelmora>
+                     $<TARGET_FILE:board_reference> ${wm})
+    set_tests_properties(desktop_x11_board_${wm} PROPERTIES TIMEOUT 180)
   endforeach()
 endif()
 

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Runs the real program on X11 (Xvfb under openbox, or with no window manager) on a 9 x 9 board
+# seeded by a fixed clock, takes screenshots of the screen and reads the board back from them
+# cell for cell and pixel for pixel against the core's own drawing (board_reference).
+# Usage: x11_board.sh PATH-TO-PELMORA PATH-TO-BOARD_REFERENCE openbox|none
+set -euo pipefail
+export LC_ALL=C.UTF-8
+program=${1:?usage: x11_board.sh PELMORA BOARD_REFERENCE openbox|none}
+reference=${2:?usage: x11_board.sh PELMORA BOARD_REFERENCE openbox|none}
+wm=${3:?usage: x11_board.sh PELMORA BOARD_REFERENCE openbox|none}
+me="x11_board ($wm)"
+faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "$me: $*" >&2
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 15 "$log" >&2; }
+  done
+  exit 1
+}
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most 60 seconds (the suite
+# runs many tests side by side).
+wait_for() {
+  local what=$1 end=$((SECONDS + 60))
+  shift
+  while ((SECONDS < end)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  fail "waited 60 s for $what"
+}
+for tool in Xvfb xdpyinfo xprop import convert; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -x "$program" ] || fail "no program at $program"
+[ -x "$reference" ] || fail "no board_reference at $reference"
+program=$(realpath "$program") reference=$(realpath "$reference")
+[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
+
+# Nothing of the caller's desktop reaches the program.
+unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
+export QT_QPA_PLATFORM=xcb
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local -noreset \
+  >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec {display_fd}>&-
+wait_for "Xvfb to report its display" test -s "$work/display"
+export DISPLAY=":$(head -n 1 "$work/display")"
+wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+case $wm in
+openbox)
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_for "openbox to take the screen" wm_ready
+  ;;
+none) ;;
+*) fail "no such window manager choice: $wm" ;;
+esac
+
+# The game seeds its board from the clock: both the program and the reference see this one.
+# A sanitized build would refuse a library preloaded ahead of its runtime.
+clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+printf '[Pelmora]\nWidth=9\nHeight=9\n' >"$XDG_CONFIG_HOME/pelmora.ini"
+"${clock[@]}" "$program" >"$work/pelmora.log" 2>&1 &
+pelmora=$!
+pids+=("$pelmora")
+
+# The board is read back from the whole screen once the program has drawn; until then the
+# reference reports what it did not find.
+shot="$work/shot.ppm"
+last=
+end=$((SECONDS + 60))
+while ((SECONDS < end)); do
+  kill -0 "$pelmora" 2>/dev/null || fail "the program ended: $(cat "$work/pelmora.log")"
+  if import -window root -depth 8 "ppm:$shot" 2>"$work/import.log"; then
+    if last=$(cd "$work" && "${clock[@]}" "$reference" "$shot" 2>&1); then
+      echo "$me: $last"
+      exit 0
+    fi
+  fi
+  sleep 0.25
+done
+cp "$shot" "${TMPDIR:-/tmp}/x11_board_$wm.ppm" 2>/dev/null || true
+fail "the board was not read back from the screen within 60 s: ${last:-no screenshot}" \
+  "(last screenshot kept in ${TMPDIR:-/tmp}/x11_board_$wm.ppm)"
