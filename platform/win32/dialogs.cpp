@@ -2,9 +2,11 @@
 // own, the game's dialog procedure called in 16-bit form, and the controls' texts and numbers
 // with the 16-bit rules.
 #include "tables.h"
+#include "text/dialognumber.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,36 +156,16 @@ UINT GetDlgItemInt(HWND dialog, std::int16_t id, BOOL* translated, BOOL isSigned
     if (translated) *translated = FALSE;
     Native item = Item(dialog, id);
     if (!item) return 0;
-    const std::wstring t = Text(item);
-    std::size_t i = 0;
-    while (i < t.size() && (t[i] == L' ' || t[i] == L'\t')) ++i;
-    bool negative = false;
-    if (i < t.size() && t[i] == L'-') {
-        if (!isSigned) return 0;
-        negative = true;
-        ++i;
-    }
-    long value = 0;
-    std::size_t digits = 0;
-    for (; i < t.size() && t[i] >= L'0' && t[i] <= L'9'; ++i, ++digits) {
-        value = value * 10 + (t[i] - L'0');
-        if (value > 65535) return 0;
-    }
-    if (digits == 0) return 0;
-    if (negative) value = -value;
-    if (isSigned && (value < -32768 || value > 32767)) return 0;
+    const std::optional<std::int32_t> value =
+        dialognumber::Read(Utf8(Text(item)), isSigned != FALSE);
+    if (!value) return 0;
     if (translated) *translated = TRUE;
-    return static_cast<UINT>(value);
+    return static_cast<UINT>(*value);
 }
 
 // The value as a decimal of its 16 bits: a 16-bit -1 shows 65535 when not signed.
 void SetDlgItemInt(HWND dialog, std::int16_t id, UINT value, BOOL isSigned) {
-    char text[8];
-    if (isSigned)
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int16_t>(value)));
-    else
-        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-    SetDlgItemText(dialog, id, text);
+    SetDlgItemText(dialog, id, dialognumber::Show(value, isSigned != FALSE).c_str());
 }
 
 namespace win32 {
