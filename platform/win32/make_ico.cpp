@@ -2,6 +2,7 @@
 // from the icon resource IDI_APP at 16 to 256 pixels, scaled by nearest neighbour (no
 // smoothing, as the desktop icons on Linux are drawn) and fully opaque.
 // Usage: make_ico <file.ico>
+#include "core/icon.h"
 #include "templates.h"
 
 #include <cstdint>
@@ -37,14 +38,13 @@ std::vector<std::uint8_t> Image(const ICONIMAGE& icon, int size) {
     Put32(out, 0);
     Put32(out, 0);
     Put32(out, 0);
+    const std::vector<std::uint32_t> pixels = core::IconPixels(icon, size, size);
     for (int y = size - 1; y >= 0; --y) {
         for (int x = 0; x < size; ++x) {
-            const int sx = x * icon.width / size;
-            const int sy = y * icon.height / size;
-            const COLORREF c = icon.palette[icon.pixels[sy * icon.width + sx]];
-            out.push_back(GetBValue(c));
-            out.push_back(GetGValue(c));
-            out.push_back(GetRValue(c));
+            const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * size + x];
+            out.push_back(static_cast<std::uint8_t>(rgb));       // blue
+            out.push_back(static_cast<std::uint8_t>(rgb >> 8));  // green
+            out.push_back(static_cast<std::uint8_t>(rgb >> 16)); // red
             out.push_back(0xFF);
         }
     }
