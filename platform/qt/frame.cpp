@@ -63,10 +63,10 @@ void AddItems(Menu* menu, Frame* frame, const MENUITEMTEMPLATE* items, WORD coun
 }
 
 // The surface's pixels are 0x00RRGGBB, but Qt copies the top byte of a 32-bit RGB image as
-// alpha into a target that keeps one: Wayland's backing store is premultiplied ARGB, so those
-// pixels would reach the compositor fully transparent. X11's RGB store ignores the byte and
-// takes the pixels as they are; for any other target the part is first made opaque (the
-// conversion from RGB32 sets the byte to 0xFF).
+// alpha into a target that keeps one: Wayland's backing store is premultiplied ARGB, and so is
+// X11's on a 24-bit screen, so those pixels would reach the compositor fully transparent. An
+// RGB store ignores the byte and takes the pixels as they are; any other target gets them made
+// opaque (the byte set to 0xFF).
 bool TargetKeepsAlpha(QPainter& painter) {
     const QPaintDevice* target =
         painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
