@@ -63,10 +63,10 @@ void AddItems(Menu* menu, Frame* frame, const MENUITEMTEMPLATE* items, WORD coun
 }
 
 // The surface's pixels are 0x00RRGGBB, but Qt copies the top byte of a 32-bit RGB image as
-// alpha into a target that keeps one: Wayland's backing store is premultiplied ARGB, so those
-// pixels would reach the compositor fully transparent. X11's RGB store ignores the byte and
-// takes the pixels as they are; for any other target the part is first made opaque (the
-// conversion from RGB32 sets the byte to 0xFF).
+// alpha into a target that keeps one: Wayland's backing store is premultiplied ARGB, and so is
+// X11's on a 24-bit screen, so those pixels would reach the compositor fully transparent. An
+// RGB store ignores the byte and takes the pixels as they are; any other target gets them made
+// opaque (the byte set to 0xFF).
 bool TargetKeepsAlpha(QPainter& painter) {
     const QPaintDevice* target =
         painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
@@ -79,6 +79,36 @@ QImage SurfacePart(const core::SurfaceView& surface, const QRect& part, bool opa
     const QImage view(reinterpret_cast<const uchar*>(first), part.width(), part.height(),
                       surface.width * 4, QImage::Format_RGB32);
     return opaque ? view.convertToFormat(QImage::Format_ARGB32_Premultiplied) : view;
+}
+
+// A target that keeps alpha, when it is a 32-bit image that the painter reaches by a whole-pixel
+// offset (the usual backing store at a device pixel ratio of 1), gets the part written straight
+// into it, each pixel made opaque on the way: one pass over the pixels, where a converted copy
+// would be made and then blended. The result is the same. False when the target is another.
+bool WriteOpaque(QPainter& painter, const core::SurfaceView& surface, const QRect& part) {
+    QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32)
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate) return false;
+    const int dx = qRound(transform.dx()), dy = qRound(transform.dy());
+    if (dx != transform.dx() || dy != transform.dy()) return false;
+    const QRect target = part.translated(dx, dy) & image->rect();
+    if (target.isEmpty()) return true;
+    uchar* const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const int width = target.width();
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const std::uint32_t* from = surface.pixels +
+                                    static_cast<std::ptrdiff_t>(y - dy) * surface.width +
+                                    (target.left() - dx);
+        auto* to = reinterpret_cast<std::uint32_t*>(bits + y * stride) + target.left();
+        for (int x = 0; x < width; ++x) to[x] = from[x] | 0xFF000000u;
+    }
+    return true;
 }
 
 } // namespace
@@ -119,8 +149,8 @@ void ClientArea::paintEvent(QPaintEvent* event) {
             const bool opaque = TargetKeepsAlpha(painter);
             for (const QRect& rect : event->region()) {
                 const QRect part = rect & whole;
-                if (!part.isEmpty())
-                    painter.drawImage(part.topLeft(), SurfacePart(surface, part, opaque));
+                if (part.isEmpty() || (opaque && WriteOpaque(painter, surface, part))) continue;
+                painter.drawImage(part.topLeft(), SurfacePart(surface, part, opaque));
             }
             uncovered -= whole;
         }
