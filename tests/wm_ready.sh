@@ -1,6 +1,7 @@
 # Sourced by the tests that run a window manager: whether it is ready for a program to map a
 # window. Usage: wm_ready (true once ready; call it repeatedly until then, at most a tenth of a
 # second apart). Needs DISPLAY and xprop.
+# shellcheck shell=bash
 #
 # Naming the check window on the root window is not enough. Openbox names it early in its start,
 # then reads further events into its queue while it loads its theme and menus, and sleeps in its

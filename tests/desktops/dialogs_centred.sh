@@ -55,6 +55,7 @@ wait_for "Xvfb to report its display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 
+# shellcheck source=../wm_ready.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
 case $wm in
 openbox)

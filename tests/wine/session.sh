@@ -82,6 +82,7 @@ case ${WINDOW_MANAGER:-none} in
 openbox)
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
+  # shellcheck source=../wm_ready.sh
   . "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
   wait_for "openbox to take the screen" wm_ready
   ;;

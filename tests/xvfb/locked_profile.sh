@@ -9,6 +9,7 @@ set -euo pipefail
 # The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
 # title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
 export LC_ALL=C.UTF-8
+# shellcheck source=../wm_ready.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
 
 wm=
