@@ -71,7 +71,8 @@ poll() {
 
 # ---- The X server and the two programs ------------------------------------------------------
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+# No reset when the last client leaves: a client that connects meanwhile fails.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for "Xvfb to report its display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
@@ -81,7 +82,8 @@ case ${WINDOW_MANAGER:-none} in
 openbox)
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  # shellcheck source=../wm_ready.sh
+  . "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
   wait_for "openbox to take the screen" wm_ready
   ;;
 none) ;;

@@ -7,6 +7,8 @@ set -euo pipefail
 # The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
 # title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
 export LC_ALL=C.UTF-8
+# shellcheck source=../wm_ready.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
 
 program=${1:?usage: help_viewer.sh PATH-TO-PELMORA [openbox|none]}
 wm=${2:-none}
@@ -34,7 +36,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+# No reset when the last client leaves: a client that connects meanwhile fails.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for ((i = 0; i < limit * 10; i++)); do
   [ -s "$work/display" ] && break
@@ -48,12 +51,12 @@ if [ "$wm" != none ]; then
   "$wm" --sm-disable >"$work/wm.log" 2>&1 &
   pids+=($!)
   # As in a session, the window manager runs before the game starts.
+  ready=
   for ((i = 0; i < limit * 10; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    wm_ready && { ready=1; break; }
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "$wm did not start within ${limit}s: $(cat "$work/wm.log")"
+  [ -n "$ready" ] || fail "$wm did not start within ${limit}s: $(cat "$work/wm.log")"
 fi
 
 QT_QPA_PLATFORM=xcb "$program" >"$work/game.log" 2>&1 &

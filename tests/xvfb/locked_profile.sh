@@ -9,6 +9,8 @@ set -euo pipefail
 # The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
 # title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
 export LC_ALL=C.UTF-8
+# shellcheck source=../wm_ready.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
 
 wm=
 if [ "${1:-}" = --wm ]; then
@@ -42,8 +44,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to the descriptor.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb picks a free display itself and writes its number to the descriptor. No reset when the
+# last client leaves: a client that connects meanwhile fails.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for ((i = 0; i < limit * 10; i++)); do
   [ -s "$work/display" ] && break
@@ -55,16 +58,15 @@ display=$(head -n 1 "$work/display")
 export DISPLAY=":$display"
 
 if [ -n "$wm" ]; then
-  # The window manager is ready once it names its check window on the root window.
   "$wm" >"$work/wm.log" 2>&1 &
   wm_pid=$!
+  ready=
   for ((i = 0; i < limit * 10; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    wm_ready && { ready=1; break; }
     kill -0 "$wm_pid" 2>/dev/null || fail "$wm ended: $(cat "$work/wm.log")"
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "$wm did not start within ${limit}s"
+  [ -n "$ready" ] || fail "$wm did not start within ${limit}s"
 fi
 
 # A 3 x 1 board stored in a form that every start rewrites ("03" is written back as "3"), so
