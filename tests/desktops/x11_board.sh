@@ -60,7 +60,8 @@ wait_for "Xvfb to report its display" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# shellcheck source=../wm_ready.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
 case $wm in
 openbox)
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
