@@ -46,7 +46,12 @@ function(pelmora_add_test name)
   endif()
   list(APPEND props ${T_PROPERTIES})
   # The program's name as a prefix tells apart the same cases run on two backends.
-  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30
+  # Under Wine the first program to list its tests may wait for the prefix to be made.
+  set(discovery 30)
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery 300)
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT ${discovery}
                        PROPERTIES ${props} TIMEOUT 300)
 endfunction()
 
