@@ -10,35 +10,10 @@ export LC_ALL=C.UTF-8
 program=${1:?usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none}
 wm=${2:?usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none}
 me="dialogs_centred ($wm)"
+# shellcheck source=harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 [ -x "$program" ] || { echo "$me: no program at $program" >&2; exit 1; }
 program=$(realpath "$program")
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "$me: $*" >&2
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
-  done
-  exit 1
-}
-# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most 30 seconds (the suite
-# runs many tests side by side).
-wait_for() {
-  local what=$1 end=$((SECONDS + 30))
-  shift
-  while ((SECONDS < end)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "waited 30 s for $what"
-}
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"

@@ -9,22 +9,9 @@ export LC_ALL=C.UTF-8
 program=${1:?usage: wayland_board.sh PELMORA BOARD_REFERENCE}
 reference=${2:?usage: wayland_board.sh PELMORA BOARD_REFERENCE}
 me="wayland_board"
+# shellcheck source=harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-fail() {
-  echo "$me: $*" >&2
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 15 "$log" >&2; }
-  done
-  exit 1
-}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 for tool in weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done

@@ -12,33 +12,9 @@ export LC_ALL=C.UTF-8
 program=${1:?usage: wayland_play.sh PELMORA BOARD_REFERENCE}
 reference=${2:?usage: wayland_play.sh PELMORA BOARD_REFERENCE}
 me=wayland_play
+# shellcheck source=harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "$me: $*" >&2
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 15 "$log" >&2; }
-  done
-  exit 1
-}
-# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most 30 seconds (the suite
-# runs many tests side by side).
-wait_for() {
-  local what=$1 end=$((SECONDS + 30))
-  shift
-  while ((SECONDS < end)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "waited 30 s for $what"
-}
 for tool in Xvfb xdotool weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done

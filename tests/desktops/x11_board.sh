@@ -9,33 +9,10 @@ program=${1:?usage: x11_board.sh PELMORA BOARD_REFERENCE openbox|none}
 reference=${2:?usage: x11_board.sh PELMORA BOARD_REFERENCE openbox|none}
 wm=${3:?usage: x11_board.sh PELMORA BOARD_REFERENCE openbox|none}
 me="x11_board ($wm)"
+wait_seconds=60
+# shellcheck source=harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "$me: $*" >&2
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 15 "$log" >&2; }
-  done
-  exit 1
-}
-# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most 60 seconds (the suite
-# runs many tests side by side).
-wait_for() {
-  local what=$1 end=$((SECONDS + 60))
-  shift
-  while ((SECONDS < end)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  fail "waited 60 s for $what"
-}
 for tool in Xvfb xdpyinfo xprop import convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
