@@ -229,6 +229,34 @@ TEST_F(ProfileStore, ALockKeptElsewhereFailsTheWrite) {
     }
 }
 
+// Only a holder that gets nowhere is waited out: while the profile keeps changing (other copies
+// taking their turns, in whatever order the kernel hands the lock out), a write waits on, here
+// for 2.5 s, longer than a stuck holder is given.
+TEST_F(ProfileStore, ALockPassedAroundIsWaitedFor) {
+    WriteBytes(Ini(), "[S]\na=0\n");
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        int fd = ::open((Folder() + "/.pelmora.ini.lock").c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        ::raise(SIGSTOP);
+        for (int i = 1; i <= 25; ++i) {
+            ::usleep(100 * 1000);
+            const std::string temp = Folder() + "/next";
+            WriteBytes(temp, "[S]\na=" + std::to_string(i) + "\n");
+            if (::rename(temp.c_str(), Ini().c_str()) != 0) ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the holder did not take the lock";
+    ::kill(holder, SIGCONT);
+    EXPECT_EQ(WritePrivateProfileString("S", "b", "1", "pelmora.ini"), TRUE);
+    EXPECT_EQ(ReadBytes(Ini()), "[S]\na=25\nb=1\n");
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // Each way a write can fail leaves the file byte for byte as it was and no temporary file,
 // and reads go on. Tests often run as root, so most of these are failures root meets too.
 TEST_F(ProfileStore, FailedWritesLeaveTheFileAsItWas) {

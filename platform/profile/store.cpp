@@ -2,6 +2,7 @@
 // synced, rename-into-place write that leaves either the old or the new file at any moment.
 #include "store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -10,8 +11,10 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,8 +28,14 @@ namespace {
 
 // How long a write waits for a lock that another process holds (a copy stopped mid-write, a
 // stale lock on a network home) before it fails and leaves the file as it was. A write holds
-// the lock for milliseconds, so only a holder that is stuck is ever waited out.
+// the lock for milliseconds, so only a holder that is stuck is ever waited out: while the
+// profile keeps changing, other copies are getting their turns, and the wait goes on, up to
+// kBusyLockWait in all, since the kernel does not hand the lock out in the order asked.
 constexpr std::chrono::milliseconds kLockWait{1500};
+constexpr std::chrono::milliseconds kBusyLockWait{20000};
+constexpr std::chrono::milliseconds kProgressCheck{50};
+
+using Clock = std::chrono::steady_clock;
 
 // Owns one file descriptor.
 class Fd {
@@ -142,12 +151,61 @@ int OpenForReading(int dirfd, const char* path) {
     return ::openat(dirfd, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
-// Takes the exclusive lock on `fd`, waiting at most kLockWait for another holder to let it
-// go. The wait is a blocking one, in a thread of its own, so the kernel's queue keeps it fair:
-// polling would lose to a writer that lets go and takes the lock again at once. A wait that
-// times out is abandoned, not cancelled: its thread keeps a duplicate of the descriptor and,
-// should the lock ever come, lets it go at once and ends.
-bool LockWithin(int fd) {
+// The deadline of a wait for the lock: kLockWait after the profile last changed under another
+// writer, never later than kBusyLockWait after the wait began. A writer replaces the file by
+// a rename, so any write gives it a new inode, size or change time.
+class Patience {
+public:
+    Patience(int dirfd, std::string name)
+        : dirfd_(dirfd), name_(std::move(name)), latest_(Clock::now() + kBusyLockWait),
+          deadline_(Clock::now() + kLockWait), seen_(Stamp()) {}
+
+    // Whether the wait goes on; moves the deadline on when the profile has changed.
+    bool Lasts() {
+        const auto now = Clock::now();
+        const auto stamp = Stamp();
+        if (stamp != seen_) {
+            seen_ = stamp;
+            deadline_ = std::min(now + kLockWait, latest_);
+        }
+        return now < deadline_;
+    }
+    // When next to look at the profile.
+    Clock::time_point NextCheck() const {
+        return std::min(Clock::now() + kProgressCheck, deadline_);
+    }
+
+private:
+    struct FileStamp {
+        ino_t inode = 0;
+        off_t size = -1;
+        long long changedSec = 0, changedNsec = 0;
+        bool operator!=(const FileStamp& other) const {
+            return inode != other.inode || size != other.size || changedSec != other.changedSec ||
+                   changedNsec != other.changedNsec;
+        }
+    };
+    FileStamp Stamp() const {
+        struct stat st;
+        FileStamp stamp;
+        if (::fstatat(dirfd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            stamp = {st.st_ino, st.st_size, static_cast<long long>(st.st_ctim.tv_sec),
+                     static_cast<long long>(st.st_ctim.tv_nsec)};
+        }
+        return stamp;
+    }
+
+    int dirfd_;
+    std::string name_;
+    Clock::time_point latest_, deadline_;
+    FileStamp seen_;
+};
+
+// Takes the exclusive lock on `fd` within the patience's deadline. The wait is a blocking one,
+// in a thread of its own: polling would nearly always lose to a writer that lets go and takes
+// the lock again at once. A wait that times out is abandoned, not cancelled: its thread keeps
+// a duplicate of the descriptor and, should the lock ever come, lets it go at once and ends.
+bool LockWithin(int fd, Patience& patience) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
 
@@ -177,20 +235,23 @@ bool LockWithin(int fd) {
         return false;
     }
     std::unique_lock<std::mutex> hold(wait->mutex);
-    if (wait->finishedOrLate.wait_for(hold, kLockWait, [&] { return wait->finished; })) {
-        return wait->locked;
+    while (!wait->finishedOrLate.wait_until(hold, patience.NextCheck(),
+                                            [&] { return wait->finished; })) {
+        if (!patience.Lasts()) {
+            wait->abandoned = true;
+            return false;
+        }
     }
-    wait->abandoned = true;
-    return false;
+    return wait->locked;
 }
 
 // The lock as Windows programs on this system see it. Wine keeps a Windows program's
 // LockFileEx as a record lock on the file's bytes, which flock never meets, so the holder of
 // the flock takes a record lock on the lock file's first byte too: one of the open file
 // description, which goes with the descriptor as the flock does. Only a Windows program ever
-// holds it against us, for the milliseconds of its write, so the wait polls until the
-// deadline. A file system without record locks leaves the flock alone in charge.
-bool LockFirstByteUntil(int fd, std::chrono::steady_clock::time_point deadline) {
+// holds it against us, for the milliseconds of its write, so the wait polls. A file system
+// without record locks leaves the flock alone in charge.
+bool LockFirstByteWithin(int fd, Patience& patience) {
 #ifdef F_OFD_SETLK
     const int access = ::fcntl(fd, F_GETFL);
     struct flock firstByte {};
@@ -203,12 +264,12 @@ bool LockFirstByteUntil(int fd, std::chrono::steady_clock::time_point deadline) 
         if (::fcntl(fd, F_OFD_SETLK, &firstByte) == 0) return true;
         if (errno == ENOLCK || errno == EINVAL || errno == ENOSYS) return true;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (!patience.Lasts()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 #else
     (void)fd;
-    (void)deadline;
+    (void)patience;
     return true;
 #endif
 }
@@ -292,8 +353,10 @@ bool Replace(const std::string& path, const Edit& edit) {
         lock.reset(::openat(dirfd.get(), lockName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     }
     if (!lock.ok()) return false;
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    if (!LockWithin(lock.get()) || !LockFirstByteUntil(lock.get(), deadline)) return false;
+    Patience patience(dirfd.get(), base);
+    if (!LockWithin(lock.get(), patience) || !LockFirstByteWithin(lock.get(), patience)) {
+        return false;
+    }
 
     std::optional<std::string> old;
     mode_t mode = 0600;

@@ -10,13 +10,18 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace profilestore {
 namespace {
 
 // How long a write waits for another program's lock, and then for readers that block the
-// replacement, before it fails and leaves the file as it was.
+// replacement, before it fails and leaves the file as it was. While the profile keeps changing
+// under the lock, other programs are getting their turns, and the wait for the lock goes on,
+// up to kBusyWaitMs in all, since polling hands the lock out in no particular order.
 constexpr ULONGLONG kWaitMs = 1500;
+constexpr ULONGLONG kBusyWaitMs = 20000;
 constexpr DWORD kRetryMs = 5;
 
 // Owns one kernel handle.
@@ -211,11 +216,54 @@ bool MakeDirs(const std::wstring& dir) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The exclusive lock on the lock file's first byte, waited for until the deadline. Windows
+// The deadline of a wait for the lock: kWaitMs after the profile last changed under another
+// writer, never later than kBusyWaitMs after the wait began. A writer replaces the file by a
+// rename of a file it has just written, so any write gives it a new write time or size.
+class Patience {
+public:
+    explicit Patience(std::wstring target)
+        : target_(std::move(target)), latest_(::GetTickCount64() + kBusyWaitMs),
+          deadline_(::GetTickCount64() + kWaitMs), seen_(Stamp()) {}
+
+    // Whether the wait goes on; moves the deadline on when the profile has changed.
+    bool Lasts() {
+        const ULONGLONG now = ::GetTickCount64();
+        const FileStamp current = Stamp();
+        if (current != seen_) {
+            seen_ = current;
+            deadline_ = now + kWaitMs < latest_ ? now + kWaitMs : latest_;
+        }
+        return now < deadline_;
+    }
+
+private:
+    struct FileStamp {
+        std::uint64_t written = 0, size = ~std::uint64_t{0};
+        bool operator!=(const FileStamp& other) const {
+            return written != other.written || size != other.size;
+        }
+    };
+    FileStamp Stamp() const {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        FileStamp stamp;
+        if (::GetFileAttributesExW(target_.c_str(), GetFileExInfoStandard, &data)) {
+            stamp.written = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                            data.ftLastWriteTime.dwLowDateTime;
+            stamp.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+        }
+        return stamp;
+    }
+
+    std::wstring target_;
+    ULONGLONG latest_, deadline_;
+    FileStamp seen_;
+};
+
+// The exclusive lock on the lock file's first byte, waited for within the patience. Windows
 // releases it when the handle is closed or the process ends. The wait polls: a pending
 // overlapped lock request is not completed by every implementation of the interface (Wine's
 // never completes), and a write holds the lock only for milliseconds.
-bool LockUntil(HANDLE lock, ULONGLONG deadline) {
+bool LockWithin(HANDLE lock, Patience& patience) {
     for (;;) {
         OVERLAPPED at = {};
         if (::LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -223,7 +271,7 @@ bool LockUntil(HANDLE lock, ULONGLONG deadline) {
         }
         DWORD error = ::GetLastError();
         if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return false;
-        if (::GetTickCount64() >= deadline) return false;
+        if (!patience.Lasts()) return false;
         ::Sleep(kRetryMs);
     }
 }
@@ -344,7 +392,7 @@ bool Replace(const std::string& path, const Edit& edit) {
     }
     if (!MakeDirs(dir)) return false;
 
-    const ULONGLONG deadline = ::GetTickCount64() + kWaitMs;
+    Patience patience(*target);
     const std::wstring lockName = dir + L"\\." + base + L".lock";
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     Handle lock(::CreateFileW(lockName.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
@@ -353,7 +401,9 @@ bool Replace(const std::string& path, const Edit& edit) {
         lock.reset(::CreateFileW(lockName.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    if (!lock.ok() || !IsRegularFile(lock.get()) || !LockUntil(lock.get(), deadline)) return false;
+    if (!lock.ok() || !IsRegularFile(lock.get()) || !LockWithin(lock.get(), patience)) {
+        return false;
+    }
 
     std::optional<std::string> old;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;

@@ -2,6 +2,8 @@
 // way a second copy of the game or an editor would, or writes alongside the test.
 //   lock <lock file> <ready file> <ms>   take the exclusive lock, say so, hold it for ms
 //   hold <file> <ready file> <ms>        keep the file open without sharing deletion
+//   pass <lock file> <profile> <ready file> <ms>
+//                                        hold the lock, replacing the profile all the while
 //   write <profile> <writer> <count>     write keys w<writer>k0.. into [Shared], one by one
 //   once <profile> <value>               one write of [Pelmora] Width=value
 // Exit status 0 when the step worked.
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
     if ((what == "lock" || what == "hold") && argc == 5) {
         return storetest::HoldFile(argv[2], argv[3], static_cast<unsigned>(std::atol(argv[4])),
                                    what == "lock");
+    }
+    if (what == "pass" && argc == 6) {
+        return storetest::HoldLockChanging(argv[2], argv[3], argv[4],
+                                           static_cast<unsigned>(std::atol(argv[5])));
     }
     if (what == "write" && argc == 5) {
         const int count = std::atoi(argv[4]);

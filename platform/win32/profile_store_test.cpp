@@ -135,11 +135,22 @@ TEST_F(WindowsStore, LockHeldByAnotherProgram) {
     EXPECT_EQ(Read(Ini()), "[S]\r\na=3\r\n");
     EXPECT_EQ(Wait(brief, kPatience), 0);
 
+    // Only a holder that gets nowhere is waited out: while the profile keeps changing (other
+    // programs taking their turns, in no particular order), a write waits on, here 2.5 s.
+    const std::string ready = Folder() + "\\passing";
+    Child passing = Start({"pass", lock, Ini(), ready, "2500"});
+    ASSERT_NE(passing.process, nullptr) << "error " << passing.error;
+    ASSERT_TRUE(WaitForFile(ready, kPatience)) << "the child program did not take hold";
+    EXPECT_EQ(WritePrivateProfileString("S", "b", "1", "pelmora.ini"), TRUE);
+    EXPECT_EQ(Read(Ini()), "[S]\na=25\nb=1\n");
+    EXPECT_EQ(Wait(passing, kPatience), 0);
+    Remove(ready);
+
     // The lock goes with the process that held it, however it ended.
     Child killed = HoldInChild(lock, true, kPatience);
     Kill(killed);
     EXPECT_EQ(WritePrivateProfileString("S", "a", "4", "pelmora.ini"), TRUE);
-    EXPECT_EQ(Read(Ini()), "[S]\r\na=4\r\n");
+    EXPECT_EQ(Read(Ini()), "[S]\na=4\nb=1\n");
 }
 
 // A program that has the file open without letting it be replaced (an editor, a scanner)

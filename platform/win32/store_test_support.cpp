@@ -261,4 +261,25 @@ int HoldFile(const std::string& path, const std::string& ready, unsigned ms, boo
     return 0;
 }
 
+int HoldLockChanging(const std::string& lock, const std::string& profile, const std::string& ready,
+                     unsigned ms) {
+    HANDLE h = ::CreateFileW(Wide(lock).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 2;
+    OVERLAPPED at = {};
+    if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) return 3;
+    if (!Write(ready, "")) return 4;
+    const std::string next = profile + ".next";
+    for (unsigned i = 1; i <= ms / 100; ++i) {
+        ::Sleep(100);
+        if (!Write(next, "[S]\na=" + std::to_string(i) + "\n") ||
+            !::MoveFileExW(Wide(next).c_str(), Wide(profile).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            return 5;
+        }
+    }
+    ::CloseHandle(h);
+    return 0;
+}
+
 } // namespace storetest

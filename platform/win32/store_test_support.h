@@ -55,5 +55,9 @@ double NowMs();
 // Holds the lock file's lock, or the file open without sharing deletion, for ms; says so by
 // making the ready file first. The child program's work; 0 when it was done.
 int HoldFile(const std::string& path, const std::string& ready, unsigned ms, bool lock);
+// Holds the lock file's lock for ms as a busy line of writers would pass it on: the profile is
+// replaced every 100 ms meanwhile, its last value being [S] a=<number of replacements>.
+int HoldLockChanging(const std::string& lock, const std::string& profile, const std::string& ready,
+                     unsigned ms);
 
 } // namespace storetest
