@@ -60,6 +60,8 @@ inline std::uint32_t* Row(const DeviceContext& d, int y) {
     return d.pixels + static_cast<std::ptrdiff_t>(y) * d.stride;
 }
 
+void DrawSlanted(const DeviceContext& d, int x0, int y0, int x1, int y1, std::uint32_t pixel);
+
 // Bresenham's line from (x0, y0) towards (x1, y1), the end point left out. Horizontal and
 // vertical lines, all that the game draws, are written as runs.
 void DrawLine(const DeviceContext& d, int x0, int y0, int x1, int y1, std::uint32_t pixel) {
@@ -69,11 +71,7 @@ void DrawLine(const DeviceContext& d, int x0, int y0, int x1, int y1, std::uint3
         int from = x0 < x1 ? x0 : x1 + 1, to = x0 < x1 ? x1 : x0 + 1; // [from, to)
         from = std::max<int>(from, c.left);
         to = std::min<int>(to, c.right);
-        if (from < to)
-            DrawRect(d.pixels, d.stride,
-                     RECT{static_cast<std::int16_t>(from), static_cast<std::int16_t>(y0),
-                          static_cast<std::int16_t>(to), static_cast<std::int16_t>(y0 + 1)},
-                     pixel);
+        if (from < to) DrawRect(d.pixels, d.stride, from, y0, to, y0 + 1, pixel);
         return;
     }
     if (x0 == x1) {
@@ -81,13 +79,17 @@ void DrawLine(const DeviceContext& d, int x0, int y0, int x1, int y1, std::uint3
         int from = y0 < y1 ? y0 : y1 + 1, to = y0 < y1 ? y1 : y0 + 1;
         from = std::max<int>(from, c.top);
         to = std::min<int>(to, c.bottom);
-        if (from < to)
-            DrawRect(d.pixels, d.stride,
-                     RECT{static_cast<std::int16_t>(x0), static_cast<std::int16_t>(from),
-                          static_cast<std::int16_t>(x0 + 1), static_cast<std::int16_t>(to)},
-                     pixel);
+        if (from < to) DrawRect(d.pixels, d.stride, x0, from, x0 + 1, to, pixel);
         return;
     }
+    DrawSlanted(d, x0, y0, x1, y1, pixel);
+}
+
+// Any other line, pixel by pixel: never drawn by the game, so kept out of the way of the
+// straight ones.
+[[gnu::noinline, gnu::cold]] void DrawSlanted(const DeviceContext& d, int x0, int y0, int x1,
+                                              int y1, std::uint32_t pixel) {
+    const RECT& c = d.target;
     FlushDrawing();
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -225,10 +227,7 @@ std::int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     const int top = std::max(rect->top, c.top), bottom = std::min(rect->bottom, c.bottom);
     const std::uint32_t pixel = o->pixel;
     if (left < right && top < bottom)
-        DrawRect(d->pixels, d->stride,
-                 RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                      static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)},
-                 pixel);
+        DrawRect(d->pixels, d->stride, left, top, right, bottom, pixel);
     return 1;
 }
 

@@ -43,26 +43,6 @@ void WriteInOrder(KeptDrawing& g) {
     }
 }
 
-// n pixels copied in 16-byte loads and stores, the last pair overlapping when n is no multiple
-// of four; the rows never overlap.
-void CopyRun(std::uint32_t* to, const std::uint32_t* from, int n) {
-    if (n < 4) {
-        for (int i = 0; i < n; ++i) to[i] = from[i];
-        return;
-    }
-    using Four = std::uint32_t __attribute__((vector_size(16)));
-    Four four;
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        std::memcpy(&four, from + i, sizeof four);
-        std::memcpy(to + i, &four, sizeof four);
-    }
-    if (i < n) {
-        std::memcpy(&four, from + n - 4, sizeof four);
-        std::memcpy(to + n - 4, &four, sizeof four);
-    }
-}
-
 // Between two neighbouring edges every rectangle covers either all rows or none, so all rows
 // of such a band get the same spans. When the spans together cover one unbroken stretch of
 // the row, each pixel of it ends as the last span over it left it, whatever was there before:
@@ -122,7 +102,8 @@ void WriteByRows(KeptDrawing& g) {
             EraseRows(g, top, bottom, left, right);
             std::uint32_t* row = first + g.stride;
             for (int y = top + 1; y < bottom; ++y, row += g.stride)
-                CopyRun(row + left, first + left, right - left);
+                std::memcpy(row + left, first + left,
+                            static_cast<std::size_t>(right - left) * sizeof *row);
             continue;
         }
         // Gaps between the spans: the erase goes under them, row by row.
@@ -150,7 +131,7 @@ void WriteKept() {
 
 constinit KeptDrawing g_kept;
 
-void StartKept(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel) {
+void StartKept(std::uint32_t* pixels, int stride, const KeptRect& r) {
     WriteKept();
     KeptDrawing& k = g_kept;
     // One erase is owed at a time: one owed to another surface is finished first.
@@ -159,7 +140,7 @@ void StartKept(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t p
     k.stride = stride;
     k.top = r.top;
     k.bottom = r.bottom;
-    k.rects.push_back(KeptRect{r.left, r.top, r.right, r.bottom, pixel});
+    k.rects.push_back(r);
 }
 
 void FlushDrawing() {

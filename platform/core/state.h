@@ -235,12 +235,31 @@ struct KeptRect {
     std::int16_t left, top, right, bottom;
     std::uint32_t pixel;
 };
+// A group is written out once a rectangle comes that lies wholly above or below it, or once
+// it is this large.
+constexpr std::size_t kMaxKept = 4096;
+// Room for one group, kept in place so that keeping a rectangle is a store and a count.
+class KeptRects {
+public:
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    bool full() const { return count_ == kMaxKept; }
+    const KeptRect* begin() const { return rects_; }
+    const KeptRect* end() const { return rects_ + count_; }
+    void clear() { count_ = 0; }
+    // Not full.
+    void push_back(const KeptRect& r) { rects_[count_++] = r; }
+
+private:
+    KeptRect rects_[kMaxKept]{};
+    std::size_t count_ = 0;
+};
 // The rectangles kept: a group whose rows overlap one another, all on one surface.
 struct KeptDrawing {
     std::uint32_t* pixels = nullptr;
     int stride = 0;
     int top = 0, bottom = 0; // the rows the rectangles cover together
-    std::vector<KeptRect> rects;
+    KeptRects rects;
     // An erase owed to one surface: the pixels inside `erase` that no rectangle has written
     // show `background`. Rows get it as the groups over them are written, the rest at the end.
     std::uint32_t* erasePixels = nullptr;
@@ -250,21 +269,21 @@ struct KeptDrawing {
     std::vector<std::uint8_t> erased; // by row from erase.top: 1 once that row has it
 };
 extern constinit KeptDrawing g_kept;
-// A group is written out once a rectangle comes that lies wholly above or below it, or once
-// it is this large.
-constexpr std::size_t kMaxKept = 4096;
 // Writes out the group and starts the next with this rectangle.
-void StartKept(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel);
-inline void DrawRect(std::uint32_t* pixels, int stride, const RECT& r, std::uint32_t pixel) {
+void StartKept(std::uint32_t* pixels, int stride, const KeptRect& r);
+inline void DrawRect(std::uint32_t* pixels, int stride, int left, int top, int right, int bottom,
+                     std::uint32_t pixel) {
     KeptDrawing& k = g_kept;
-    if (k.rects.empty() || pixels != k.pixels || r.top >= k.bottom || r.bottom <= k.top ||
-        k.rects.size() >= kMaxKept) {
-        StartKept(pixels, stride, r, pixel);
+    const KeptRect r{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                     static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom), pixel};
+    if (k.rects.empty() || pixels != k.pixels || top >= k.bottom || bottom <= k.top ||
+        k.rects.full()) {
+        StartKept(pixels, stride, r);
         return;
     }
-    if (r.top < k.top) k.top = r.top;
-    if (r.bottom > k.bottom) k.bottom = r.bottom;
-    k.rects.push_back(KeptRect{r.left, r.top, r.right, r.bottom, pixel});
+    if (top < k.top) k.top = top;
+    if (bottom > k.bottom) k.bottom = bottom;
+    k.rects.push_back(r);
 }
 // Writes out what is kept, the erase owed included.
 void FlushDrawing();
