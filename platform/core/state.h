@@ -82,7 +82,9 @@ struct DrawingObject {
 
 // A device context knows where it draws: the surface and the clip are taken when it is made
 // and taken again whenever its window's surface changes, so that drawing looks up nothing.
-struct DeviceContext {
+// Aligned so that its size is a power of two: the handle check of every drawing call is then a
+// shift, not a division.
+struct alignas(64) DeviceContext {
     bool live = false;
     HWND hwnd = 0;
     RECT clip{}; // inside the client area
