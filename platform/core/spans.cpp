@@ -12,8 +12,10 @@ namespace {
 // A group whose rectangles start and end on more rows than this is written rectangle by
 // rectangle instead: sorting it into rows would cost more than it saves.
 constexpr std::size_t kMaxEdges = 32;
-// So is a group this small, as a paint that flushes often (with slanted lines) leaves them.
+// So is a group this small, as a paint that flushes often (with slanted lines) leaves them,
+// and one taller than this.
 constexpr std::size_t kFewRects = 16;
+constexpr int kMaxGroupRows = 512;
 
 // The erase owed to the group's surface, on the rows from top to bottom that lack it, apart
 // from [keepLeft, keepRight), which the drawing covers on each of them.
@@ -48,28 +50,27 @@ void WriteInOrder(KeptDrawing& g) {
 // the row, each pixel of it ends as the last span over it left it, whatever was there before:
 // the band's first row is written span by span and copied to the others.
 void WriteByRows(KeptDrawing& g) {
-    int edges[kMaxEdges];
-    std::size_t count = 0;
-    auto add = [&](int y) {
-        int* end = edges + count;
-        // Rectangles come in runs of the same few rows: the edges just seen are tried first.
-        if (count > 0 && (end[-1] == y || (count > 1 && end[-2] == y))) return true;
-        if (std::find(edges, end, y) != end) return true;
-        if (count == kMaxEdges) return false;
-        edges[count++] = y;
-        return true;
-    };
-    if (g.rects.size() < kFewRects) {
+    const int height = g.bottom - g.top;
+    if (g.rects.size() < kFewRects || height > kMaxGroupRows) {
         WriteInOrder(g);
         return;
     }
+    // The rows on which rectangles start or end, marked, then read off in order.
+    std::uint8_t isEdge[kMaxGroupRows + 1] = {};
     for (const KeptRect& r : g.rects) {
-        if (!add(r.top) || !add(r.bottom)) {
+        isEdge[r.top - g.top] = 1;
+        isEdge[r.bottom - g.top] = 1;
+    }
+    int edges[kMaxEdges];
+    std::size_t count = 0;
+    for (int y = 0; y <= height; ++y) {
+        if (!isEdge[y]) continue;
+        if (count == kMaxEdges) {
             WriteInOrder(g);
             return;
         }
+        edges[count++] = g.top + y;
     }
-    std::sort(edges, edges + count);
     for (std::size_t e = 0; e + 1 < count; ++e) {
         const int top = edges[e], bottom = edges[e + 1];
         std::uint32_t* first = g.pixels + static_cast<std::ptrdiff_t>(top) * g.stride;
@@ -79,19 +80,21 @@ void WriteByRows(KeptDrawing& g) {
         bool unbroken = true;
         for (const KeptRect& r : g.rects) {
             if (r.top > top || r.bottom < bottom) continue;
-            const int width = r.right - r.left;
-            if (width == 1)
-                first[r.left] = r.pixel;
+            // Read before the pixels are written, which the compiler cannot tell apart from r.
+            const int rLeft = r.left, rRight = r.right;
+            const std::uint32_t pixel = r.pixel;
+            if (rRight - rLeft == 1)
+                first[rLeft] = pixel;
             else
-                FillRun(first + r.left, width, r.pixel);
+                FillRun(first + rLeft, rRight - rLeft, pixel);
             if (right < 0) {
-                left = r.left;
-                right = r.right;
-            } else if (r.left > right || r.right < left) {
+                left = rLeft;
+                right = rRight;
+            } else if (rLeft > right || rRight < left) {
                 unbroken = false;
             } else {
-                left = std::min<int>(left, r.left);
-                right = std::max<int>(right, r.right);
+                left = std::min(left, rLeft);
+                right = std::max(right, rRight);
             }
         }
         if (right < 0) {
