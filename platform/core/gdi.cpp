@@ -244,8 +244,9 @@ DWORD MoveTo(HDC dc, std::int16_t x, std::int16_t y) {
 BOOL LineTo(HDC dc, std::int16_t x, std::int16_t y) {
     DeviceContext* d = Dc(dc);
     if (!d) return FALSE;
-    if (d->pixels) DrawLine(*d, d->x, d->y, x, y, d->penPixel);
+    const int x0 = d->x, y0 = d->y;
     d->x = x;
     d->y = y;
+    if (d->pixels) DrawLine(*d, x0, y0, x, y, d->penPixel);
     return TRUE;
 }

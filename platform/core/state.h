@@ -215,9 +215,9 @@ inline COLORREF FromSurface(std::uint32_t p) {
     return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
-// n pixels from p on, in 16-byte stores, the last one overlapping when n is no multiple of
+// n pixels from p on, in 16-byte stores, the last ones overlapping when n is no multiple of
 // four: the rows of a board's cells are short, and a general loop spends more on its start and
-// end than on the pixels.
+// end than on the pixels. Up to 32 pixels are two overlapping blocks with no loop at all.
 inline void FillRun(std::uint32_t* p, int n, std::uint32_t pixel) {
     if (n < 4) {
         for (int i = 0; i < n; ++i) p[i] = pixel;
@@ -225,9 +225,25 @@ inline void FillRun(std::uint32_t* p, int n, std::uint32_t pixel) {
     }
     using Four = std::uint32_t __attribute__((vector_size(16)));
     const Four four = {pixel, pixel, pixel, pixel};
+    auto put = [&](int at) { std::memcpy(p + at, &four, sizeof four); };
+    if (n <= 8) {
+        put(0);
+        put(n - 4);
+        return;
+    }
+    if (n <= 16) {
+        put(0), put(4);
+        put(n - 8), put(n - 4);
+        return;
+    }
+    if (n <= 32) {
+        put(0), put(4), put(8), put(12);
+        put(n - 16), put(n - 12), put(n - 8), put(n - 4);
+        return;
+    }
     int i = 0;
-    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &four, sizeof four);
-    if (i < n) std::memcpy(p + n - 4, &four, sizeof four);
+    for (; i + 4 <= n; i += 4) put(i);
+    if (i < n) put(n - 4);
 }
 
 // Rectangles drawn into a surface are kept and written row by row (spans.cpp). r is not
