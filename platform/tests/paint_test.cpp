@@ -284,6 +284,13 @@ TEST_F(Paint, ManyDrawingsEndAsIfEachWereWrittenAtOnce) {
         }
         return calls;
     };
+    // Every run length a row can be written in, 1 to 40 pixels, each rectangle reaching over
+    // the rows of the next so that they make one group.
+    std::vector<DrawCall> widths;
+    for (int w = 1; w <= 40; ++w) {
+        const int left = 2 + w % 7, top = w;
+        widths.push_back({DrawCall::Rect, left, top, left + w, top + 2 + w % 5, RGB(6 * w, 0, 9)});
+    }
     std::vector<DrawCall> slanted = cells(7, 0);
     slanted.insert(slanted.begin() + 40, {DrawCall::Line, 0, 0, 40, 40, kInk});
     slanted.push_back({DrawCall::Line, 50, 2, 10, 42, kInk});
@@ -296,6 +303,7 @@ TEST_F(Paint, ManyDrawingsEndAsIfEachWereWrittenAtOnce) {
         {"cells that tile their rows", cells(6, 0)},
         {"cells with a pixel between them", cells(5, 1)},
         {"cells of one pixel", cells(1, 0)},
+        {"runs of every length", widths},
         {"rectangles and lines anywhere, overlapping", scattered(false)},
         {"the same with pixels read back in between", scattered(true)},
         {"cells crossed by slanted lines", slanted},
