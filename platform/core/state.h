@@ -250,7 +250,7 @@ inline void FillRun(std::uint32_t* p, int n, std::uint32_t pixel) {
 // empty and lies inside the surface. Whatever reads or writes a surface other than through
 // DrawRect calls FlushDrawing first; DiscardDrawing forgets what is kept (between tests).
 struct KeptRect {
-    std::int16_t left, top, right, bottom;
+    int left, top, right, bottom; // full ints: stored as they come, with no packing
     std::uint32_t pixel;
 };
 // A group is written out once a rectangle comes that lies wholly above or below it, or once
@@ -292,8 +292,7 @@ void StartKept(std::uint32_t* pixels, int stride, const KeptRect& r);
 inline void DrawRect(std::uint32_t* pixels, int stride, int left, int top, int right, int bottom,
                      std::uint32_t pixel) {
     KeptDrawing& k = g_kept;
-    const KeptRect r{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                     static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom), pixel};
+    const KeptRect r{left, top, right, bottom, pixel};
     if (k.rects.empty() || pixels != k.pixels || top >= k.bottom || bottom <= k.top ||
         k.rects.full()) {
         StartKept(pixels, stride, r);
