@@ -9,19 +9,26 @@ using namespace core::detail;
 
 namespace {
 
-// Handles of deleted objects are handed out again, so a long game never runs out of them.
-HGDIOBJ NewObject(ObjectKind kind, COLORREF colour) {
+// A handle never used before, 0 when all are taken; the first use of the drawing calls starts
+// the platform.
+[[gnu::noinline]] HGDIOBJ UnusedHandle() {
     EnsureInit();
     Gdi& s = G();
+    if (s.freeCount > 0) return s.freeObjects[--s.freeCount];
+    if (s.objects.size() > 0xFFFF) return 0;
+    s.objects.emplace_back();
+    return static_cast<HGDIOBJ>(s.objects.size() - 1);
+}
+
+// Handles of deleted objects are handed out again, so a long game never runs out of them.
+HGDIOBJ NewObject(ObjectKind kind, COLORREF colour) {
+    Gdi& s = G();
     HGDIOBJ h;
-    if (!s.freeObjects.empty()) {
-        h = s.freeObjects.back();
-        s.freeObjects.pop_back();
-    } else if (s.objects.size() <= 0xFFFF) {
-        h = static_cast<HGDIOBJ>(s.objects.size());
-        s.objects.emplace_back();
+    if (s.freeCount > 0 && S().backendReady) [[likely]] {
+        h = s.freeObjects[--s.freeCount];
     } else {
-        return 0;
+        h = UnusedHandle();
+        if (h == 0) return 0;
     }
     colour &= 0x00FFFFFF;
     s.objects[h] = DrawingObject{colour, ToSurface(colour), 0, kind, false};
@@ -211,7 +218,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     if (o->stock) return TRUE;
     if (o->selections > 0) return FALSE;
     o->kind = ObjectKind::Free;
-    s.freeObjects.push_back(object);
+    s.freeObjects[s.freeCount++] = object;
     --s.liveObjects;
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "core/backend.h"
 #include "win16.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -146,7 +147,9 @@ inline State& S() {
 // them without a first-use test: they are constant-initialised.
 struct Gdi {
     std::vector<DrawingObject> objects; // indexed by handle; 0 unused
-    std::vector<HGDIOBJ> freeObjects;
+    // Handles of deleted objects, to be handed out again; there are never more than handles.
+    std::array<HGDIOBJ, 0x10000> freeObjects{};
+    std::size_t freeCount = 0;
     int liveObjects = 0; // made by the program and not deleted
     HGDIOBJ stockWhiteBrush = 0, stockBlackBrush = 0, stockBlackPen = 0;
     std::vector<DeviceContext> dcs; // indexed by handle; 0 unused
