@@ -9,8 +9,9 @@ using namespace core::detail;
 
 namespace {
 
-// A handle never used before, 0 when all are taken; the first use of the drawing calls starts
-// the platform.
+// The handle for a new object off the common path: the first use of the drawing calls starts
+// the platform; then a handed-back handle if there is one, else one never used before, 0 when
+// all are taken.
 [[gnu::noinline]] HGDIOBJ UnusedHandle() {
     EnsureInit();
     Gdi& s = G();
