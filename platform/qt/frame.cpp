@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <cstring>
+
 namespace qtbackend {
 namespace {
 
@@ -81,6 +83,27 @@ QImage SurfacePart(const core::SurfaceView& surface, const QRect& part, bool opa
     return opaque ? view.convertToFormat(QImage::Format_ARGB32_Premultiplied) : view;
 }
 
+// n pixels copied with their alpha byte set, sixteen at a time: a size change copies the whole
+// client area this way, and a plain loop spends a third of its instructions on its own count.
+void OpaqueCopy(std::uint32_t* to, const std::uint32_t* from, int n) {
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    constexpr Four kOpaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        Four a, b, c, d;
+        std::memcpy(&a, from + x, sizeof a);
+        std::memcpy(&b, from + x + 4, sizeof b);
+        std::memcpy(&c, from + x + 8, sizeof c);
+        std::memcpy(&d, from + x + 12, sizeof d);
+        a |= kOpaque, b |= kOpaque, c |= kOpaque, d |= kOpaque;
+        std::memcpy(to + x, &a, sizeof a);
+        std::memcpy(to + x + 4, &b, sizeof b);
+        std::memcpy(to + x + 8, &c, sizeof c);
+        std::memcpy(to + x + 12, &d, sizeof d);
+    }
+    for (; x < n; ++x) to[x] = from[x] | 0xFF000000u;
+}
+
 // A target that keeps alpha, when it is a 32-bit image that the painter reaches by a whole-pixel
 // offset (the usual backing store at a device pixel ratio of 1), gets the part written straight
 // into it, each pixel made opaque on the way: one pass over the pixels, where a converted copy
@@ -106,7 +129,7 @@ bool WriteOpaque(QPainter& painter, const core::SurfaceView& surface, const QRec
                                     static_cast<std::ptrdiff_t>(y - dy) * surface.width +
                                     (target.left() - dx);
         auto* to = reinterpret_cast<std::uint32_t*>(bits + y * stride) + target.left();
-        for (int x = 0; x < width; ++x) to[x] = from[x] | 0xFF000000u;
+        OpaqueCopy(to, from, width);
     }
     return true;
 }
