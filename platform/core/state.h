@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/backend.h"
+#include "core/help_record.h"
 #include "win16.h"
 
 #include <array>
@@ -105,15 +106,7 @@ struct DialogRun {
     std::int16_t result;
 };
 
-// What WinHelp was asked and what the viewer shows.
-struct HelpRecord {
-    bool open = false;
-    std::string document; // the file shown, or empty
-    std::string message;  // the viewer's own message when there is no document
-    std::string file;     // the help file named by the last call
-    int opens = 0;
-    int quits = 0;
-};
+using core::HelpRecord;
 
 struct State {
     bool backendReady = false;

@@ -49,8 +49,7 @@ long FillRectCount() {
 }
 
 HelpState Help() {
-    const HelpRecord& help = S().help;
-    return HelpState{help.open, help.document, help.message, help.file, help.opens, help.quits};
+    return S().help;
 }
 
 const void* Resource(ResourceType type, WORD id) {

@@ -3,6 +3,7 @@
 // backend's own, so a Qt test goes through real Qt events. Only tests and benchmarks link it.
 #pragma once
 
+#include "core/help_record.h"
 #include "win16.h"
 
 #include <functional>
@@ -49,14 +50,8 @@ int LiveDrawingObjects();
 // FillRect calls since start (a measure of cells drawn).
 long FillRectCount();
 
-struct HelpState {
-    bool open = false;
-    std::string document; // the file shown, or empty
-    std::string message;  // the viewer's own message when there is no document
-    std::string file;     // the help file named by the last call
-    int opens = 0;
-    int quits = 0;
-};
+// What WinHelp was asked and what the viewer shows, as the core records it.
+using HelpState = core::HelpRecord;
 HelpState Help();
 
 // The program's resource of this type and number as the platform finds it, or null.
