@@ -1,6 +1,7 @@
 # Sourced by the desktop tests after they set `me` (the name their messages start with): a work
 # folder removed at the end with every process in `pids`, `fail`, which shows the tails of the
-# logs in the work folder, and `wait_for`. Set `wait_seconds` first for another bound than 30 s.
+# logs in the work folder, `wait_for`, and `start_x11` for the tests on X11. Set `wait_seconds`
+# first for another bound than 30 s.
 # shellcheck shell=bash
 
 work=$(mktemp -d)
@@ -28,4 +29,32 @@ wait_for() {
     sleep 0.1
   done
   fail "waited ${wait_seconds:-30} s for $what"
+}
+
+# start_x11 openbox|none: an Xvfb of the test's own as DISPLAY, with openbox on it, ready for a
+# program to map a window, or with no window manager. The server also listens on the abstract
+# socket, which clients try first: a server's socket file can be taken away by another X server
+# started beside it, its abstract name cannot. No reset when the last client leaves: a client
+# that connects meanwhile (after the readiness probe, say) fails.
+start_x11() {
+  local display_fd
+  exec {display_fd}>"$work/display"
+  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local -noreset \
+    >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  exec {display_fd}>&-
+  wait_for "Xvfb to report its display" test -s "$work/display"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
+  case $1 in
+  openbox)
+    # shellcheck source=../wm_ready.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for "openbox to take the screen" wm_ready
+    ;;
+  none) ;;
+  *) fail "no such window manager choice: $1" ;;
+  esac
 }

@@ -28,26 +28,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/r
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local -noreset \
-  >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec {display_fd}>&-
-wait_for "Xvfb to report its display" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
-
-# shellcheck source=../wm_ready.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
-case $wm in
-openbox)
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  wait_for "openbox to take the screen" wm_ready
-  ;;
-none) ;;
-*) fail "no such window manager choice: $wm" ;;
-esac
+start_x11 "$wm"
 
 # The game seeds its board from the clock: both the program and the reference see this one.
 # A sanitized build would refuse a library preloaded ahead of its runtime.
