@@ -10,8 +10,8 @@ export LC_ALL=C.UTF-8
 program=${1:?usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none}
 wm=${2:?usage: dialogs_centred.sh PATH-TO-PELMORA openbox|none}
 me="dialogs_centred ($wm)"
-# shellcheck source=harness.sh
-. "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 [ -x "$program" ] || { echo "$me: no program at $program" >&2; exit 1; }
 program=$(realpath "$program")
 

@@ -9,8 +9,8 @@ export LC_ALL=C.UTF-8
 program=${1:?usage: wayland_board.sh PELMORA BOARD_REFERENCE}
 reference=${2:?usage: wayland_board.sh PELMORA BOARD_REFERENCE}
 me="wayland_board"
-# shellcheck source=harness.sh
-. "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 for tool in weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"

@@ -10,8 +10,8 @@ reference=${2:?usage: x11_board.sh PELMORA BOARD_REFERENCE openbox|none}
 wm=${3:?usage: x11_board.sh PELMORA BOARD_REFERENCE openbox|none}
 me="x11_board ($wm)"
 wait_seconds=60
-# shellcheck source=harness.sh
-. "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 for tool in Xvfb xdpyinfo xprop import convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"

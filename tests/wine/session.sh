@@ -21,24 +21,11 @@ frozen_clock=${FROZEN_CLOCK:-2026-01-02 03:04:05}
 limit=60 # seconds for each wait: Wine starts slowly on a busy machine
 olive='#808000' # the window class's background
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  set +e
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  WINEPREFIX=$WINE_PREFIX wineserver -k 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "$test_name: $*" >&2
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
-  done
-  exit 1
-}
+me=$test_name
+wait_seconds=$limit
+# shellcheck source=../harness.sh
+. "$root/tests/harness.sh"
+cleanup_more() { WINEPREFIX=$WINE_PREFIX wineserver -k 2>/dev/null; }
 
 for tool in Xvfb xdotool xprop import convert compare flock; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -46,18 +33,6 @@ done
 [ -f "$WINDOWS_PROGRAM" ] || fail "no Windows program at $WINDOWS_PROGRAM"
 [ -x "$LINUX_PROGRAM" ] || fail "no Linux program at $LINUX_PROGRAM"
 [ -f "$libfaketime" ] || fail "no libfaketime at $libfaketime"
-
-# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most $limit seconds.
-wait_for() {
-  local what=$1
-  shift
-  local i
-  for ((i = 0; i < limit * 5; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  fail "waited ${limit}s for $what"
-}
 
 # poll COMMAND...: as wait_for, but a timeout is no failure (the caller reports what it found).
 poll() {

@@ -11,33 +11,10 @@ export LC_ALL=C.UTF-8
 program=${1:?usage: win_game.sh PATH-TO-PELMORA}
 [ -x "$program" ] || { echo "win_game: no program at $program" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "win_game: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
-    done
-    exit 1
-}
-
-# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for at most 20 seconds.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 100); do
-        if "$@"; then return 0; fi
-        sleep 0.2
-    done
-    fail "waited 20 s for $what"
-}
+me=win_game
+wait_seconds=20
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 
 # A visible window whose name is exactly $2, found among those matching the pattern $1; its id
 # is left in $found.

@@ -1,7 +1,8 @@
-# Sourced by the desktop tests after they set `me` (the name their messages start with): a work
-# folder removed at the end with every process in `pids`, `fail`, which shows the tails of the
-# logs in the work folder, `wait_for`, and `start_x11` for the tests on X11. Set `wait_seconds`
-# first for another bound than 30 s.
+# Sourced by the tests of the real program after they set `me` (the name their messages start
+# with): a work folder removed at the end with every process in `pids` (then a
+# `cleanup_more` function, when the test defines one), `fail`, which shows the tails of the logs in
+# the work folder, `wait_for`, and `start_x11` for the tests on X11. Set `wait_seconds` first for
+# another bound than 30 s.
 # shellcheck shell=bash
 
 work=$(mktemp -d)
@@ -9,6 +10,7 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if declare -F cleanup_more >/dev/null; then cleanup_more || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,8 +50,8 @@ start_x11() {
   wait_for "the X server on $DISPLAY" xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
   case $1 in
   openbox)
-    # shellcheck source=../wm_ready.sh
-    . "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
+    # shellcheck source=wm_ready.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/wm_ready.sh"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     wait_for "openbox to take the screen" wm_ready
