@@ -1,8 +1,8 @@
 # Sourced by the tests of the real program after they set `me` (the name their messages start
-# with): a work folder removed at the end with every process in `pids` (then a
-# `cleanup_more` function, when the test defines one), `fail`, which shows the tails of the logs in
-# the work folder, `wait_for`, and `start_x11` for the tests on X11. Set `wait_seconds` first for
-# another bound than 30 s.
+# with): a work folder removed at the end with every process in `pids` (then a `cleanup_more`
+# function, when the test defines one), `fail`, which shows the tails of the logs in the work
+# folder, `wait_for`, and for the tests on X11 `start_x11` and `window_named`. Set
+# `wait_seconds` first for another bound than 30 s.
 # shellcheck shell=bash
 
 work=$(mktemp -d)
@@ -59,4 +59,19 @@ start_x11() {
   none) ;;
   *) fail "no such window manager choice: $1" ;;
   esac
+}
+
+# window_named NAME (on X11, with xdotool): a visible window whose caption is exactly NAME; its
+# id is left in $found. Every visible window with a name is compared whole: captions hold ( )
+# which a pattern reads.
+found=
+window_named() {
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+      found=$id
+      return 0
+    fi
+  done
+  return 1
 }

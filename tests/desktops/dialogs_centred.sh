@@ -21,19 +21,6 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 start_x11 "$wm"
 
-found=
-window_named() {
-  local id
-  # Every visible window with a name, compared whole: captions hold ( ) which a pattern reads.
-  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-    if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
-      found=$id
-      return 0
-    fi
-  done
-  return 1
-}
-
 # outer ID: "left top right bottom" of the window's outer rectangle.
 outer() {
   local info x y w h extents l=0 r=0 t=0 b=0

@@ -116,18 +116,6 @@ stop_program() {
 
 # ---- Windows ---------------------------------------------------------------------------------
 
-# window_named NAME: a visible window whose caption is exactly NAME; its id is left in $found.
-found=
-window_named() {
-  local id
-  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-    if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
-      found=$id
-      return 0
-    fi
-  done
-  return 1
-}
 no_window_named() { ! window_named "$1"; }
 # await_window NAME: waits for it; its id is left in $found.
 await_window() { wait_for "a window captioned \"$1\"" window_named "$1"; }
