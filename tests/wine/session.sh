@@ -18,7 +18,7 @@ wine_run=$root/cmake/wine-run
 libfaketime=${LIBFAKETIME:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
 # The clock both programs see: the seed is the low 16 bits of its seconds.
 frozen_clock=${FROZEN_CLOCK:-2026-01-02 03:04:05}
-limit=60 # seconds for each wait: Wine starts slowly on a busy machine
+limit=120 # seconds for each wait: Wine can take over a minute to start beside the rest of the suite
 olive='#808000' # the window class's background
 
 me=$test_name
