@@ -16,16 +16,16 @@ namespace {
     EnsureInit();
     Gdi& s = G();
     if (s.freeCount > 0) return s.freeObjects[--s.freeCount];
-    if (s.objects.size() > 0xFFFF) return 0;
-    s.objects.emplace_back();
-    return static_cast<HGDIOBJ>(s.objects.size() - 1);
+    if (s.objectCount == kHandles) return 0;
+    return static_cast<HGDIOBJ>(s.objectCount++);
 }
 
-// Handles of deleted objects are handed out again, so a long game never runs out of them.
+// Handles of deleted objects are handed out again, so a long game never runs out of them. A
+// handed-back handle means that the platform has started.
 HGDIOBJ NewObject(ObjectKind kind, COLORREF colour) {
     Gdi& s = G();
     HGDIOBJ h;
-    if (s.freeCount > 0 && S().backendReady) [[likely]] {
+    if (s.freeCount > 0) [[likely]] {
         h = s.freeObjects[--s.freeCount];
     } else {
         h = UnusedHandle();
@@ -37,16 +37,15 @@ HGDIOBJ NewObject(ObjectKind kind, COLORREF colour) {
     return h;
 }
 
+// Row 0 of each table is never live, so the null handle needs no test of its own.
 inline DrawingObject* Object(HGDIOBJ h) {
-    Gdi& s = G();
-    if (h == 0 || h >= s.objects.size() || s.objects[h].kind == ObjectKind::Free) return nullptr;
-    return &s.objects[h];
+    DrawingObject& o = G().objects[h];
+    return o.kind == ObjectKind::Free ? nullptr : &o;
 }
 
 inline DeviceContext* Dc(HDC dc) {
-    Gdi& s = G();
-    if (dc == 0 || dc >= s.dcs.size() || !s.dcs[dc].live) return nullptr;
-    return &s.dcs[dc];
+    DeviceContext& d = G().dcs[dc];
+    return d.live ? &d : nullptr;
 }
 
 // The surface and clip of a context's window, or none when the window is gone or the clip
@@ -128,16 +127,16 @@ bool BrushColour(HBRUSH brush, COLORREF* colour) {
 }
 
 // A fresh device context holds the stock black pen and white brush, as on the original
-// platform.
+// platform. Stock objects are counted as held too, so that selecting never asks what it
+// counts; they are never deleted, so their counts are read by nobody.
 HDC NewDC(HWND hwnd, const RECT& clip) {
     Gdi& s = G();
     HDC h;
     if (!s.freeDcs.empty()) {
         h = s.freeDcs.back();
         s.freeDcs.pop_back();
-    } else if (s.dcs.size() <= 0xFFFF) {
-        h = static_cast<HDC>(s.dcs.size());
-        s.dcs.emplace_back();
+    } else if (s.dcCount < kHandles) {
+        h = static_cast<HDC>(s.dcCount++);
     } else {
         return 0;
     }
@@ -149,6 +148,8 @@ HDC NewDC(HWND hwnd, const RECT& clip) {
     d.pen = s.stockBlackPen;
     d.brush = s.stockWhiteBrush;
     d.penPixel = s.objects[d.pen].pixel;
+    ++s.objects[d.pen].selections;
+    ++s.objects[d.brush].selections;
     Target(d);
     return h;
 }
@@ -157,21 +158,22 @@ void FreeDC(HDC dc) {
     if (DeviceContext* d = Dc(dc)) {
         FlushDrawing();
         Gdi& s = G();
-        for (HGDIOBJ held : {d->pen, d->brush})
-            if (DrawingObject& o = s.objects[held]; !o.stock) --o.selections;
+        --s.objects[d->pen].selections;
+        --s.objects[d->brush].selections;
         d->live = false;
         s.freeDcs.push_back(dc);
     }
 }
 
 void RetargetDCsOf(HWND hwnd) {
-    for (DeviceContext& d : G().dcs)
-        if (d.live && d.hwnd == hwnd) Target(d);
+    Gdi& s = G();
+    for (std::size_t i = 1; i < s.dcCount; ++i)
+        if (DeviceContext& d = s.dcs[i]; d.live && d.hwnd == hwnd) Target(d);
 }
 
 void FreeDCsOf(HWND hwnd) {
     Gdi& s = G();
-    for (std::size_t i = 1; i < s.dcs.size(); ++i)
+    for (std::size_t i = 1; i < s.dcCount; ++i)
         if (s.dcs[i].live && s.dcs[i].hwnd == hwnd) FreeDC(static_cast<HDC>(i));
 }
 
@@ -202,9 +204,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     if (!d || !o) return 0;
     HGDIOBJ& slot = o->kind == ObjectKind::Pen ? d->pen : d->brush;
     const HGDIOBJ previous = slot;
-    // Stock objects are never deleted, so nobody needs to know who holds them.
-    if (DrawingObject& p = G().objects[previous]; !p.stock) --p.selections;
-    if (!o->stock) ++o->selections;
+    --G().objects[previous].selections;
+    ++o->selections;
     slot = object;
     if (o->kind == ObjectKind::Pen) d->penPixel = o->pixel;
     return previous;

@@ -8,16 +8,30 @@ namespace core::detail {
 constinit Gdi g_gdi;
 
 static HGDIOBJ NewStockObject(Gdi& s, ObjectKind kind, COLORREF colour) {
-    s.objects.push_back(DrawingObject{colour, ToSurface(colour), 0, kind, true});
-    return static_cast<HGDIOBJ>(s.objects.size() - 1);
+    s.objects[s.objectCount] = DrawingObject{colour, ToSurface(colour), 0, kind, true};
+    return static_cast<HGDIOBJ>(s.objectCount++);
 }
 
 static void MakeStockObjects(Gdi& s) {
-    s.objects.assign(1, DrawingObject{});
+    s.objectCount = 1;
     s.stockWhiteBrush = NewStockObject(s, ObjectKind::Brush, RGB(255, 255, 255));
     s.stockBlackBrush = NewStockObject(s, ObjectKind::Brush, RGB(0, 0, 0));
     s.stockBlackPen = NewStockObject(s, ObjectKind::Pen, RGB(0, 0, 0));
-    s.dcs.assign(1, DeviceContext{});
+    s.dcCount = 1;
+}
+
+// Only the rows used since the last reset are cleared: the tables are too large to be made
+// again as a whole (or on the stack).
+static void ClearGdi(Gdi& s) {
+    std::fill_n(s.objects.begin(), s.objectCount, DrawingObject{});
+    std::fill_n(s.dcs.begin(), s.dcCount, DeviceContext{});
+    s.objectCount = 0;
+    s.dcCount = 0;
+    s.freeCount = 0;
+    s.liveObjects = 0;
+    s.stockWhiteBrush = s.stockBlackBrush = s.stockBlackPen = 0;
+    s.freeDcs.clear();
+    s.fillRects = 0;
 }
 
 void Init() {
@@ -34,7 +48,7 @@ void ResetState() {
     DiscardDrawing();
     s = State{};
     s.backendReady = ready;
-    G() = Gdi{};
+    ClearGdi(G());
     MakeStockObjects(G());
 }
 

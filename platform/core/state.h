@@ -137,15 +137,20 @@ inline State& S() {
 }
 
 // Drawing objects and device contexts, apart from the rest so that the drawing calls reach
-// them without a first-use test: they are constant-initialised.
+// them without a first-use test: they are constant-initialised. Both tables have a row for
+// every 16-bit handle, so a handle needs no bounds check; row 0 is never live, so neither does
+// the null handle. Rows that were never used stay untouched zero pages.
+constexpr std::size_t kHandles = 0x10000;
 struct Gdi {
-    std::vector<DrawingObject> objects; // indexed by handle; 0 unused
+    std::array<DrawingObject, kHandles> objects{}; // indexed by handle
+    std::size_t objectCount = 0;                   // rows in use so far, row 0 included
     // Handles of deleted objects, to be handed out again; there are never more than handles.
-    std::array<HGDIOBJ, 0x10000> freeObjects{};
+    std::array<HGDIOBJ, kHandles> freeObjects{};
     std::size_t freeCount = 0;
     int liveObjects = 0; // made by the program and not deleted
     HGDIOBJ stockWhiteBrush = 0, stockBlackBrush = 0, stockBlackPen = 0;
-    std::vector<DeviceContext> dcs; // indexed by handle; 0 unused
+    std::array<DeviceContext, kHandles> dcs{}; // indexed by handle
+    std::size_t dcCount = 0;                   // rows in use so far, row 0 included
     std::vector<HDC> freeDcs;
     long fillRects = 0;
 };
