@@ -4,6 +4,7 @@
 #include "core/state.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace core::detail {
@@ -128,22 +129,23 @@ void WriteKept() {
     if (k.rects.empty()) return;
     WriteByRows(k);
     k.rects.clear();
+    k.top = INT_MAX;
+    k.bottom = INT_MIN;
 }
 
 } // namespace
 
 constinit KeptDrawing g_kept;
 
-void StartKept(std::uint32_t* pixels, int stride, const KeptRect& r) {
+void StartKept(std::uint32_t* pixels, int stride, int top, int bottom) {
     WriteKept();
     KeptDrawing& k = g_kept;
     // One erase is owed at a time: one owed to another surface is finished first.
     if (k.erasePixels && k.erasePixels != pixels) FlushDrawing();
     k.pixels = pixels;
     k.stride = stride;
-    k.top = r.top;
-    k.bottom = r.bottom;
-    k.rects.push_back(r);
+    k.top = top;
+    k.bottom = bottom;
 }
 
 void FlushDrawing() {
@@ -158,6 +160,8 @@ void FlushDrawing() {
 
 void DiscardDrawing() {
     g_kept.rects.clear();
+    g_kept.top = INT_MAX;
+    g_kept.bottom = INT_MIN;
     g_kept.erasePixels = nullptr;
 }
 

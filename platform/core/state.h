@@ -7,6 +7,7 @@
 #include "win16.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -277,7 +278,9 @@ private:
 struct KeptDrawing {
     std::uint32_t* pixels = nullptr;
     int stride = 0;
-    int top = 0, bottom = 0; // the rows the rectangles cover together
+    // The rows the rectangles cover together; with none kept, no rows, so that any rectangle
+    // lies apart from them.
+    int top = INT_MAX, bottom = INT_MIN;
     KeptRects rects;
     // An erase owed to one surface: the pixels inside `erase` that no rectangle has written
     // show `background`. Rows get it as the groups over them are written, the rest at the end.
@@ -288,20 +291,18 @@ struct KeptDrawing {
     std::vector<std::uint8_t> erased; // by row from erase.top: 1 once that row has it
 };
 extern constinit KeptDrawing g_kept;
-// Writes out the group and starts the next with this rectangle.
-void StartKept(std::uint32_t* pixels, int stride, const KeptRect& r);
+// Writes out the group and starts the next, on these rows of this surface.
+void StartKept(std::uint32_t* pixels, int stride, int top, int bottom);
 inline void DrawRect(std::uint32_t* pixels, int stride, int left, int top, int right, int bottom,
                      std::uint32_t pixel) {
     KeptDrawing& k = g_kept;
-    const KeptRect r{left, top, right, bottom, pixel};
-    if (k.rects.empty() || pixels != k.pixels || top >= k.bottom || bottom <= k.top ||
-        k.rects.full()) {
-        StartKept(pixels, stride, r);
-        return;
+    if (top >= k.bottom || bottom <= k.top || pixels != k.pixels || k.rects.full()) [[unlikely]] {
+        StartKept(pixels, stride, top, bottom);
+    } else {
+        if (top < k.top) k.top = top;
+        if (bottom > k.bottom) k.bottom = bottom;
     }
-    if (top < k.top) k.top = top;
-    if (bottom > k.bottom) k.bottom = bottom;
-    k.rects.push_back(r);
+    k.rects.push_back(KeptRect{left, top, right, bottom, pixel});
 }
 // Writes out what is kept, the erase owed included.
 void FlushDrawing();
