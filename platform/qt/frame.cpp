@@ -12,7 +12,12 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qtbackend {
 namespace {
@@ -83,12 +88,35 @@ QImage SurfacePart(const core::SurfaceView& surface, const QRect& part, bool opa
     return opaque ? view.convertToFormat(QImage::Format_ARGB32_Premultiplied) : view;
 }
 
+// Rows shorter than this are copied through the caches: a move repaints a cell or two, which
+// the display server takes from the store at once.
+constexpr int kStreamedRun = 256;
+
 // n pixels copied with their alpha byte set, sixteen at a time: a size change copies the whole
 // client area this way, and a plain loop spends a third of its instructions on its own count.
+// Where the target row is aligned, the stores go straight to memory: the display server reads
+// the store next, not this program, and a 16 MB store would only push the surface out of the
+// caches and have each of its lines read before it is written.
 void OpaqueCopy(std::uint32_t* to, const std::uint32_t* from, int n) {
     using Four = std::uint32_t __attribute__((vector_size(16)));
     constexpr Four kOpaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
     int x = 0;
+#if defined(__SSE2__)
+    if (reinterpret_cast<std::uintptr_t>(to) % 16 == 0 && n >= kStreamedRun) {
+        for (; x + 16 <= n; x += 16) {
+            Four a, b, c, d;
+            std::memcpy(&a, from + x, sizeof a);
+            std::memcpy(&b, from + x + 4, sizeof b);
+            std::memcpy(&c, from + x + 8, sizeof c);
+            std::memcpy(&d, from + x + 12, sizeof d);
+            auto* out = reinterpret_cast<__m128i*>(to + x);
+            _mm_stream_si128(out, reinterpret_cast<__m128i>(a | kOpaque));
+            _mm_stream_si128(out + 1, reinterpret_cast<__m128i>(b | kOpaque));
+            _mm_stream_si128(out + 2, reinterpret_cast<__m128i>(c | kOpaque));
+            _mm_stream_si128(out + 3, reinterpret_cast<__m128i>(d | kOpaque));
+        }
+    }
+#endif
     for (; x + 16 <= n; x += 16) {
         Four a, b, c, d;
         std::memcpy(&a, from + x, sizeof a);
@@ -131,6 +159,9 @@ bool WriteOpaque(QPainter& painter, const core::SurfaceView& surface, const QRec
         auto* to = reinterpret_cast<std::uint32_t*>(bits + y * stride) + target.left();
         OpaqueCopy(to, from, width);
     }
+#if defined(__SSE2__)
+    _mm_sfence(); // the streamed stores are seen before Qt hands the store on
+#endif
     return true;
 }
 

@@ -173,33 +173,40 @@ TEST_F(QtBackend, CloseArrivesAsWmCloseAndTheDefaultDestroysTheRealWindow) {
 
 // Into an RGB store as on X11, and into a transparent premultiplied ARGB store as on Wayland,
 // where a pixel that is not opaque would let the desktop show through; that store also at an
-// offset, as a child widget sits in its window's store, and there nothing else is written.
+// offset, as a child widget sits in its window's store, and there nothing else is written. A
+// narrow window and one whose rows are long enough to be streamed, aligned or not.
 TEST_F(QtBackend, TheClientWidgetShowsTheSurfacePixelForPixelAndOpaque) {
     HWND hwnd = MakeWindow(PatternProc, 0, 23, 17);
-    QImage argb(23, 17, QImage::Format_ARGB32_Premultiplied);
-    argb.fill(Qt::transparent);
-    Widget(hwnd)->client->render(&argb);
-    QImage larger(30, 22, QImage::Format_ARGB32_Premultiplied);
-    larger.fill(Qt::transparent);
-    const QPoint offset(4, 3);
-    Widget(hwnd)->client->render(&larger, offset);
-    const QImage rgb = Widget(hwnd)->client->grab().toImage();
-    for (const QImage& shown : {rgb, argb, larger.copy(QRect(offset, QSize(23, 17)))}) {
-        SCOPED_TRACE(shown.format());
-        ASSERT_EQ(shown.size(), QSize(23, 17));
-        for (int y = 0; y < 17; ++y) {
-            for (int x = 0; x < 23; ++x) {
-                const COLORREF c = testing_platform::Pixel(hwnd, x, y);
-                ASSERT_EQ(c, PatternColour(x, y));
-                ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
-                    << x << ", " << y;
+    for (const QSize size : {QSize(23, 17), QSize(301, 5)}) {
+        SCOPED_TRACE(size.width());
+        const int w = size.width(), h = size.height();
+        Script([=] { testing_platform::ResizeClient(hwnd, w, h); });
+        RunUntilIdle();
+        QImage argb(size, QImage::Format_ARGB32_Premultiplied);
+        argb.fill(Qt::transparent);
+        Widget(hwnd)->client->render(&argb);
+        QImage larger(w + 7, h + 5, QImage::Format_ARGB32_Premultiplied);
+        larger.fill(Qt::transparent);
+        const QPoint offset(4, 3);
+        Widget(hwnd)->client->render(&larger, offset);
+        const QImage rgb = Widget(hwnd)->client->grab().toImage();
+        for (const QImage& shown : {rgb, argb, larger.copy(QRect(offset, size))}) {
+            SCOPED_TRACE(shown.format());
+            ASSERT_EQ(shown.size(), size);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const COLORREF c = testing_platform::Pixel(hwnd, x, y);
+                    ASSERT_EQ(c, PatternColour(x, y));
+                    ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
+                        << x << ", " << y;
+                }
             }
         }
-    }
-    for (int y = 0; y < larger.height(); ++y) {
-        for (int x = 0; x < larger.width(); ++x) {
-            if (!QRect(offset, QSize(23, 17)).contains(x, y)) {
-                ASSERT_EQ(larger.pixel(x, y), 0u) << x << ", " << y;
+        for (int y = 0; y < larger.height(); ++y) {
+            for (int x = 0; x < larger.width(); ++x) {
+                if (!QRect(offset, size).contains(x, y)) {
+                    ASSERT_EQ(larger.pixel(x, y), 0u) << x << ", " << y;
+                }
             }
         }
     }
