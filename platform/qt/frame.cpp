@@ -101,34 +101,22 @@ void OpaqueCopy(std::uint32_t* to, const std::uint32_t* from, int n) {
     using Four = std::uint32_t __attribute__((vector_size(16)));
     constexpr Four kOpaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
     int x = 0;
-#if defined(__SSE2__)
-    if (reinterpret_cast<std::uintptr_t>(to) % 16 == 0 && n >= kStreamedRun) {
+    const auto blocks = [&](auto put) {
         for (; x + 16 <= n; x += 16) {
-            Four a, b, c, d;
-            std::memcpy(&a, from + x, sizeof a);
-            std::memcpy(&b, from + x + 4, sizeof b);
-            std::memcpy(&c, from + x + 8, sizeof c);
-            std::memcpy(&d, from + x + 12, sizeof d);
-            auto* out = reinterpret_cast<__m128i*>(to + x);
-            _mm_stream_si128(out, reinterpret_cast<__m128i>(a | kOpaque));
-            _mm_stream_si128(out + 1, reinterpret_cast<__m128i>(b | kOpaque));
-            _mm_stream_si128(out + 2, reinterpret_cast<__m128i>(c | kOpaque));
-            _mm_stream_si128(out + 3, reinterpret_cast<__m128i>(d | kOpaque));
+            for (int i = 0; i < 16; i += 4) {
+                Four v;
+                std::memcpy(&v, from + x + i, sizeof v);
+                put(to + x + i, v | kOpaque);
+            }
         }
-    }
+    };
+#if defined(__SSE2__)
+    if (reinterpret_cast<std::uintptr_t>(to) % 16 == 0 && n >= kStreamedRun)
+        blocks([](std::uint32_t* at, Four v) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at), reinterpret_cast<__m128i>(v));
+        });
 #endif
-    for (; x + 16 <= n; x += 16) {
-        Four a, b, c, d;
-        std::memcpy(&a, from + x, sizeof a);
-        std::memcpy(&b, from + x + 4, sizeof b);
-        std::memcpy(&c, from + x + 8, sizeof c);
-        std::memcpy(&d, from + x + 12, sizeof d);
-        a |= kOpaque, b |= kOpaque, c |= kOpaque, d |= kOpaque;
-        std::memcpy(to + x, &a, sizeof a);
-        std::memcpy(to + x + 4, &b, sizeof b);
-        std::memcpy(to + x + 8, &c, sizeof c);
-        std::memcpy(to + x + 12, &d, sizeof d);
-    }
+    blocks([](std::uint32_t* at, Four v) { std::memcpy(at, &v, sizeof v); });
     for (; x < n; ++x) to[x] = from[x] | 0xFF000000u;
 }
 
