@@ -49,6 +49,14 @@ bench() {
   medians <"$work/csv"
 }
 value() { awk -v n="$2" -v c="$3" '$1 == n { print $c }' "$1"; }
+# Waits up to 20 s until the test given holds.
+await() {
+  for ((i = 0; i < 2000; i++)); do
+    test "$@" && return 0
+    sleep 0.01
+  done
+  return 1
+}
 
 load_before=$(uptime)
 echo "== start-up ($runs runs each, taking turns)"
@@ -57,19 +65,16 @@ echo "== start-up ($runs runs each, taking turns)"
 # On one core: moved between cores, the paint and the fill each find the caches of another,
 # and which of them is moved more often is chance.
 pin=()
-command -v taskset >/dev/null && pin=(taskset -c "$(($(nproc) - 1))")
-echo "== painting (headless, $reps repetitions${pin:+, on core $(($(nproc) - 1))})"
+core=$(($(nproc) - 1))
+command -v taskset >/dev/null && pin=(taskset -c "$core")
+echo "== painting (headless, $reps repetitions${pin:+, on core $core})"
 bench "${pin[@]}" "$build/bench/window_bench" >"$work/paint"
 cat "$work/paint"
 
 echo "== size changes (Xvfb, $reps repetitions)"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 2200x2200x24 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for ((i = 0; i < 2000; i++)); do
-  [ -s "$work/display" ] && break
-  sleep 0.01
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display"
+await -s "$work/display" || fail "Xvfb gave no display"
 DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb bench "$build/bench/resize_bench" \
   >"$work/resize"
 cat "$work/resize"
@@ -82,11 +87,7 @@ if command -v weston >/dev/null; then
   XDG_RUNTIME_DIR="$work/runtime" weston --backend=headless-backend.so --use-pixman --idle-time=0 \
     --socket=ratios --width=2200 --height=2200 >"$work/weston.log" 2>&1 &
   weston_pid=$!
-  for ((i = 0; i < 2000; i++)); do
-    [ -S "$work/runtime/ratios" ] && break
-    sleep 0.01
-  done
-  [ -S "$work/runtime/ratios" ] || fail "weston made no socket"
+  await -S "$work/runtime/ratios" || fail "weston made no socket"
   XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=ratios QT_QPA_PLATFORM=wayland \
     bench "$build/bench/resize_bench" >"$work/wayland"
   cat "$work/wayland"
