@@ -1,12 +1,12 @@
 // The platform interface the game is written against: the types, constants and calls of its
 // original 16-bit desktop platform, provided on Linux by the core in platform/core and a
 // backend (Qt 6 for the program, headless for tests). Behaviour that is our own choice, where
-// the original platform has no counterpart, is marked "Ours:" at the declaration.
+// Windows has no counterpart, is marked "Ours:" at the declaration.
 #pragma once
 
 #include <cstdint>
 
-// ---- Basic types: 16-bit values as on the original platform -------------------------------
+// ---- Basic types: 16-bit values as the Windows interface has them -------------------------
 
 using BOOL = std::int16_t;
 using BYTE = std::uint8_t;

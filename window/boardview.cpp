@@ -8,7 +8,7 @@ BoardView g_view;
 
 namespace {
 
-// Every coordinate is a signed 16-bit value, as on the original platform.
+// Every coordinate is a signed 16-bit value, as in the Windows interface.
 using i16 = std::int16_t;
 
 constexpr i16 kMinCellSize = 3;

@@ -131,7 +131,7 @@ namespace core::detail {
 LRESULT DialogDispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* d = FindDialog(dialog);
     if (!d) return 0;
-    // Keys are the dialog manager's, as on the original platform: the procedure sees only
+    // Keys are the dialog manager's, as in Windows: the procedure sees only
     // the commands they make.
     if (message == WM_KEYDOWN) {
         HandleDialogKey(dialog, wParam, lParam != 0);

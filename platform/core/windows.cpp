@@ -141,7 +141,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
     w->clientHeight = static_cast<std::int16_t>(clientHeight);
     COLORREF background;
     ResizeSurface(*w, w->clientWidth, w->clientHeight, BrushColour(w->background, &background));
-    // A new window is wholly invalid, as on the original platform.
+    // A new window is wholly invalid, as Windows makes it.
     w->update = ClientRect(*w);
     w->erase = true;
 
@@ -185,7 +185,7 @@ BOOL DestroyWindow(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || w->destroying) return FALSE;
     w->destroying = true;
-    // Owned windows go first, as on the original platform.
+    // Owned windows go first, as Windows destroys them.
     std::vector<HWND> owned;
     for (auto& [h, other] : S().windows)
         if (other->owner == hwnd && h != hwnd) owned.push_back(h);

@@ -78,7 +78,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     } else {
         const std::string k = initext::NormalName(key);
         if (!initext::IsWritableKey(k)) return FALSE;
-        if (value == nullptr) { // a null value removes the key, as on the original platform
+        if (value == nullptr) { // a null value removes the key, as Windows does
             edit = [sec, k](const std::string* old) -> std::optional<std::string> {
                 if (old == nullptr) return std::nullopt;
                 return initext::RemoveKey(*old, sec, k);

@@ -1,6 +1,5 @@
 // The program's entry point on Qt: a check that a desktop can be reached, the application, then
-// WinMain with the arguments joined into a command line, as the game's original platform handed
-// them over.
+// WinMain with the arguments joined into a command line, as `WinMain` expects them.
 #include "qtbackend.h"
 
 #include <xcb/xcb.h>

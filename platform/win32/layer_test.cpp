@@ -118,7 +118,7 @@ TEST(Win32Layer, TextsAreUtf8CutBetweenCharacters) {
         SetDlgItemText(dialog, kField, "あいう");
         EXPECT_EQ(FieldText(dialog, 5), "あ");
         EXPECT_EQ(FieldText(dialog, 10), "あいう");
-        // Not UTF-8: read as code page 932, as names written on the original platform are.
+        // Not UTF-8: read as code page 932, as names written by Windows in Japan are.
         SetDlgItemText(dialog, kField, "\x83\x79\x83\x8B");
         EXPECT_EQ(FieldText(dialog), "ペル");
         const std::string long_name(300, 'n');
