@@ -4,8 +4,8 @@
 if(PELMORA_QT)
   # A lock kept by another process neither stops the window from appearing nor is written past.
   add_test(NAME profile_locked_xvfb
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb/locked_profile.sh $<TARGET_FILE:pelmora>)
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/profile/locked_profile.sh $<TARGET_FILE:pelmora>)
   add_test(NAME profile_locked_openbox_xvfb
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb/locked_profile.sh --wm $<TARGET_FILE:pelmora>)
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/profile/locked_profile.sh --wm $<TARGET_FILE:pelmora>)
   set_tests_properties(profile_locked_xvfb profile_locked_openbox_xvfb PROPERTIES TIMEOUT 90)
 endif()

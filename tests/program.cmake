@@ -2,5 +2,5 @@
 # only tests should see.
 if(PELMORA_QT)
   add_test(NAME program_has_no_test_machinery
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/program_symbols.sh $<TARGET_FILE:pelmora>)
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/install/program_symbols.sh $<TARGET_FILE:pelmora>)
 endif()

@@ -20,7 +20,7 @@ if(PELMORA_QT AND PELMORA_WINDOWS_PROGRAM)
              COMMAND ${CMAKE_COMMAND} -E env "WINDOWS_PROGRAM=${PELMORA_WINDOWS_PROGRAM}"
                      "LINUX_PROGRAM=$<TARGET_FILE:pelmora>"
                      "WINE_PREFIX=${CMAKE_BINARY_DIR}/wine-program" "WINDOW_MANAGER=${wm}"
-                     ${CMAKE_CURRENT_LIST_DIR}/wine/${scenario}.sh)
+                     ${CMAKE_CURRENT_LIST_DIR}/windows/${scenario}.sh)
     set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_program_prefix)
   endforeach()
 endif()
