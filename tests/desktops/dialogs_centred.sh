@@ -19,7 +19,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/r
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-start_x11 "$wm"
+start_x11 1024x768 "$wm"
 
 # outer ID: "left top right bottom" of the window's outer rectangle.
 outer() {
@@ -93,39 +93,33 @@ open_record() {
   press_cell 0
   press_cell 1
 }
-caption_about=ペルモラについて
-caption_change=盤面の変更
-caption_score='ハイスコア (3x1)'
-caption_record=記録更新
+# shellcheck disable=SC2034 # read through caption_$kind
+caption_about=ペルモラについて caption_change=盤面の変更 caption_score='ハイスコア (3x1)' \
+  caption_record=記録更新
 
 main=
 for kind in about change score record; do
   printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$XDG_CONFIG_HOME/pelmora.ini"
-  # With X servers starting side by side a client has been seen to miss its display for a
-  # moment; a program that ended at start while the server answers is started once more.
-  for attempt in 1 2; do
-    QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
-    pelmora=$!
-    pids+=("$pelmora")
-    started() { ! kill -0 "$pelmora" 2>/dev/null || window_named 'ペルモラ - (3x1) 0手'; }
-    window_list() {
-      local id
-      for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        printf '%s "%s"; ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
-      done
-    }
-    end=$((SECONDS + 60))
-    until started; do
-      ((SECONDS < end)) || fail "no main window within 60 s; visible windows: $(window_list)" \
-        "program state $(cut -d' ' -f3 "/proc/$pelmora/stat") waiting in" \
-        "$(cat "/proc/$pelmora/wchan"), its windows in the tree:" \
-        "$(xwininfo -root -tree 2>/dev/null | grep -c pelmora)"
-      sleep 0.1
+  QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
+  pelmora=$!
+  pids+=("$pelmora")
+  started() {
+    running "$pelmora" || fail "the program ended at start"
+    window_named 'ペルモラ - (3x1) 0手'
+  }
+  window_list() {
+    local id
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      printf '%s "%s"; ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
     done
-    kill -0 "$pelmora" 2>/dev/null && break
-    [ "$attempt" -eq 1 ] && xdpyinfo >/dev/null 2>&1 ||
-      fail "the program ended at start: $(cat "$work/pelmora.log")"
-    echo "$me: the program ended at start ($(head -n 1 "$work/pelmora.log")); once more" >&2
+  }
+  end=$((SECONDS + 60))
+  until started; do
+    ((SECONDS < end)) || fail "no main window within 60 s; visible windows: $(window_list)" \
+      "program state $(cut -d' ' -f3 "/proc/$pelmora/stat") waiting in" \
+      "$(cat "/proc/$pelmora/wchan"), its windows in the tree:" \
+      "$(xwininfo -root -tree 2>/dev/null | grep -c pelmora)"
+    sleep 0.1
   done
   main=$found
   sleep 0.3

@@ -7,14 +7,16 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 program=${1:?usage: no_display.sh PATH-TO-PELMORA}
-[ -x "$program" ] || { echo "no_display: no program at $program" >&2; exit 1; }
+me=no_display
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
+[ -x "$program" ] || fail "no program at $program"
 program=$(realpath "$program")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# problem WHAT: one case went wrong; the others are still tried.
 failures=0
-fail() {
-  echo "no_display: $*" >&2
+problem() {
+  echo "$me: $*" >&2
   failures=$((failures + 1))
 }
 
@@ -28,7 +30,7 @@ for n in $(seq 700 799); do
     break
   fi
 done
-[ -n "$free" ] || { echo "no_display: no free display number in 700..799" >&2; exit 1; }
+[ -n "$free" ] || fail "no free display number in 700..799"
 
 # case: the environment to add | what the line must name
 cases=(
@@ -49,17 +51,17 @@ for entry in "${cases[@]}"; do
     HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_RUNTIME_DIR="$run/runtime" $settings \
     timeout 10 "$program" >"$work/out" 2>"$work/err") || status=$?
   what="with '${settings:-nothing set}'"
-  [ "$status" -eq 1 ] || fail "$what: status $status, not 1"
-  [ ! -s "$work/out" ] || fail "$what: wrote to standard output: $(cat "$work/out")"
+  [ "$status" -eq 1 ] || problem "$what: status $status, not 1"
+  [ ! -s "$work/out" ] || problem "$what: wrote to standard output: $(cat "$work/out")"
   lines=$(wc -l <"$work/err")
-  [ "$lines" -eq 1 ] || fail "$what: $lines lines on standard error, not one: $(cat "$work/err")"
+  [ "$lines" -eq 1 ] || problem "$what: $lines lines on standard error, not one: $(cat "$work/err")"
   line=$(cat "$work/err")
   for part in "グラフィカルなデスクトップが必要です" "pelmora needs a graphical desktop" \
     "$japanese" "$english"; do
-    [[ "$line" == *"$part"* ]] || fail "$what: the line lacks '$part': $line"
+    [[ "$line" == *"$part"* ]] || problem "$what: the line lacks '$part': $line"
   done
   made=$(find "$run" -mindepth 2 | head -n 5)
-  [ -z "$made" ] || fail "$what: files were made: $made"
+  [ -z "$made" ] || problem "$what: files were made: $made"
 done
 [ "$failures" -eq 0 ] || exit 1
 echo "no_display: every start without a desktop ended with status 1 and the message"

@@ -11,14 +11,12 @@ reference=${2:?usage: wayland_board.sh PELMORA BOARD_REFERENCE}
 me="wayland_board"
 # shellcheck source=../harness.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 for tool in weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$reference" ] || fail "no board_reference at $reference"
 program=$(realpath "$program") reference=$(realpath "$reference")
-[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
 
 # Nothing of the caller's desktop reaches the program or the compositor.
 unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
@@ -29,17 +27,11 @@ socket="pelmora-$$"
 weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 --socket="$socket" \
   --shell=desktop-shell.so --width=1024 --height=768 >"$work/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 300); do
-  [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston made no socket within 30 s"
+wait_for "weston's socket" test -S "$XDG_RUNTIME_DIR/$socket"
 export WAYLAND_DISPLAY=$socket
 
 # The game seeds its board from the clock: both the program and the reference see this one.
-# A sanitized build would refuse a library preloaded ahead of its runtime.
-clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+use_frozen_clock "2026-01-01 00:00:00"
 printf '[Pelmora]\nWidth=9\nHeight=9\n' >"$XDG_CONFIG_HOME/pelmora.ini"
 # Qt chooses its Wayland platform by itself from WAYLAND_DISPLAY, as on a player's desktop.
 "${clock[@]}" "$program" >"$work/pelmora.log" 2>&1 &

@@ -14,34 +14,22 @@ reference=${2:?usage: wayland_play.sh PELMORA BOARD_REFERENCE}
 me=wayland_play
 # shellcheck source=../harness.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 for tool in Xvfb xdotool weston weston-screenshooter convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$reference" ] || fail "no board_reference at $reference"
 program=$(realpath "$program") reference=$(realpath "$reference")
-[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
 
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/shots"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-exec {display_fd}>"$work/display"
-# Also on the abstract socket, which clients try first: a server's socket file can be taken
-# away by another X server started beside it, its abstract name cannot. No reset when the
-# last client leaves: a client that connects meanwhile (after the readiness probe, say) fails.
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -listen local -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec {display_fd}>&-
-wait_for "Xvfb to report its display" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-wait_for "the X server on $DISPLAY" xdpyinfo >/dev/null 2>&1
-
 # Without an X window manager weston's output window sits in the X screen's corner, so X
 # coordinates there are output coordinates. The X screen is larger: weston takes the pointer
 # only when it enters its window, so the pointer starts outside.
+start_x11 1280x1024 none
 # No panel: nothing on the desktop that a stray click could start.
 printf '[shell]\npanel-position=none\nlocking=false\n' >"$work/weston.ini"
 socket="pelmora-$$"
@@ -53,9 +41,7 @@ output_window() { xwininfo -root -children 2>/dev/null | grep -q "Weston Composi
 wait_for "weston's output window" output_window
 xdotool mousemove 1200 1000
 
-# A sanitized build would refuse a library preloaded ahead of its runtime.
-clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+use_frozen_clock "2026-01-01 00:00:00"
 profile="$XDG_CONFIG_HOME/pelmora.ini"
 printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$profile"
 # Only Wayland reaches the program: no DISPLAY, so Qt cannot fall back to X11.
@@ -116,7 +102,7 @@ drag() {
   xdotool mouseup 1
 }
 moved() { read_board && [ "$left" -ne "$first_left" ] && [ "$top" -ne "$first_top" ]; }
-for attempt in 1 2 3; do
+for _ in 1 2 3; do
   drag
   for _ in $(seq 8); do
     moved && break 2

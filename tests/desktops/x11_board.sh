@@ -12,14 +12,12 @@ me="x11_board ($wm)"
 wait_seconds=60
 # shellcheck source=../harness.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 for tool in Xvfb xdpyinfo xprop import convert; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$reference" ] || fail "no board_reference at $reference"
 program=$(realpath "$program") reference=$(realpath "$reference")
-[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
 
 # Nothing of the caller's desktop reaches the program.
 unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
@@ -28,12 +26,10 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/r
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-start_x11 "$wm"
+start_x11 1024x768 "$wm"
 
 # The game seeds its board from the clock: both the program and the reference see this one.
-# A sanitized build would refuse a library preloaded ahead of its runtime.
-clock=(env LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-01 00:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+use_frozen_clock "2026-01-01 00:00:00"
 printf '[Pelmora]\nWidth=9\nHeight=9\n' >"$XDG_CONFIG_HOME/pelmora.ini"
 "${clock[@]}" "$program" >"$work/pelmora.log" 2>&1 &
 pelmora=$!

@@ -7,16 +7,14 @@ set -euo pipefail
 # The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
 # title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
 export LC_ALL=C.UTF-8
-# shellcheck source=../wm_ready.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
 
 program=${1:?usage: help_viewer.sh PATH-TO-PELMORA [openbox|none]}
 wm=${2:-none}
 limit=20 # seconds for each wait
-fail() {
-  echo "help_viewer ($wm): $*" >&2
-  exit 1
-}
+me="help_viewer ($wm)"
+wait_seconds=$limit
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 [ -x "$program" ] || fail "no program at $program"
 for tool in Xvfb xdotool xprop timeout; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -26,38 +24,10 @@ if [ "$wm" != none ] && ! command -v "$wm" >/dev/null; then
   exit 77
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  set +e
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# No reset when the last client leaves: a client that connects meanwhile fails.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for ((i = 0; i < limit * 10; i++)); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within ${limit}s"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# As in a session, the window manager runs before the game starts.
+start_x11 1024x768 "$wm"
 mkdir -m 700 "$work/runtime" "$work/config"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
-if [ "$wm" != none ]; then
-  "$wm" --sm-disable >"$work/wm.log" 2>&1 &
-  pids+=($!)
-  # As in a session, the window manager runs before the game starts.
-  ready=
-  for ((i = 0; i < limit * 10; i++)); do
-    wm_ready && { ready=1; break; }
-    sleep 0.1
-  done
-  [ -n "$ready" ] || fail "$wm did not start within ${limit}s: $(cat "$work/wm.log")"
-fi
 
 QT_QPA_PLATFORM=xcb "$program" >"$work/game.log" 2>&1 &
 pids+=($!)

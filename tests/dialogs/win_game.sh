@@ -9,35 +9,14 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 program=${1:?usage: win_game.sh PATH-TO-PELMORA}
-[ -x "$program" ] || { echo "win_game: no program at $program" >&2; exit 1; }
-
 me=win_game
 wait_seconds=20
 # shellcheck source=../harness.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
+[ -x "$program" ] || fail "no program at $program"
 
-# A visible window whose name is exactly $2, found among those matching the pattern $1; its id
-# is left in $found.
-found=
-window_named() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$2" ]; then
-            found=$id
-            return 0
-        fi
-    done
-    return 1
-}
 no_window_named() { ! window_named "$@"; }
 caption_is() { [ "$(xdotool getwindowname "$main" 2>/dev/null)" = "$1" ]; }
-
-# running PID: the process exists and is not only waiting to be reaped.
-running() {
-    local pid comm state
-    read -r pid comm state _ 2>/dev/null <"/proc/$1/stat" || return 1
-    [ "$state" != Z ]
-}
 
 # ---- A private X server, home and profile folder ----------------------------------------
 
@@ -47,47 +26,16 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 profile="$XDG_CONFIG_HOME/pelmora.ini"
 printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$profile"
 
-# start_session: Xvfb on a display that it picks itself, and the program on it up to its
-# first window, whose id is left in $main. Returns 1 when the program ended before showing
-# a window (with X servers starting side by side it has been seen to miss its display).
-xvfb=
-pelmora=
-main=
-start_session() {
-    rm -f "$work/display"
-    exec {display_fd}>"$work/display"
-    Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    pids+=("$xvfb")
-    exec {display_fd}>&-
-    wait_for "Xvfb to report its display" test -s "$work/display"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    server_up() {
-        running "$xvfb" || fail "Xvfb on $DISPLAY ended"
-        xdpyinfo >/dev/null 2>&1
-    }
-    wait_for "the X server on $DISPLAY" server_up
-
-    QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
-    pelmora=$!
-    pids+=("$pelmora")
-    for _ in $(seq 100); do
-        running "$pelmora" || return 1
-        if window_named 'ペルモラ' 'ペルモラ - (3x1) 0手'; then
-            main=$found
-            return 0
-        fi
-        sleep 0.2
-    done
-    fail "waited 20 s for the main window \"ペルモラ - (3x1) 0手\""
+start_x11 1024x768 none
+QT_QPA_PLATFORM=xcb "$program" >"$work/pelmora.log" 2>&1 &
+pelmora=$!
+pids+=("$pelmora")
+started() {
+    running "$pelmora" || fail "the program ended at start on $DISPLAY"
+    window_named 'ペルモラ - (3x1) 0手'
 }
-
-if ! start_session; then
-    echo "win_game: the program ended at start on $DISPLAY; once more on a new display:" >&2
-    tail -n 5 "$work/pelmora.log" >&2
-    kill "$xvfb" 2>/dev/null || true
-    start_session || fail "the program ended at start on $DISPLAY"
-fi
+wait_for "the main window \"ペルモラ - (3x1) 0手\"" started
+main=$found
 
 # ---- Where the cells are ----------------------------------------------------------------
 
@@ -123,7 +71,7 @@ win_and_record() {
     press_cell 0
     caption_is 'ペルモラ - (3x1) 0手' || fail "round $round: the first press made a move"
     press_cell 1
-    wait_for "round $round: the record dialog \"記録更新\"" window_named '記録更新' '記録更新'
+    wait_for "round $round: the record dialog \"記録更新\"" window_named '記録更新'
     local record=$found
     caption_is 'ペルモラ - (3x1) 1手' || fail "round $round: the caption does not show 1 move"
     xdotool windowfocus --sync "$record" 2>/dev/null || true
@@ -132,12 +80,12 @@ win_and_record() {
     # the keys go slowly enough for each change to arrive before the next.
     xdotool type --delay 250 "$name"
     xdotool key Return
-    wait_for "round $round: the record dialog to close" no_window_named '記録更新' '記録更新'
-    wait_for "round $round: the list \"ハイスコア (3x1)\"" window_named 'ハイスコア' 'ハイスコア (3x1)'
+    wait_for "round $round: the record dialog to close" no_window_named '記録更新'
+    wait_for "round $round: the list \"ハイスコア (3x1)\"" window_named 'ハイスコア (3x1)'
     local list=$found
     xdotool windowfocus --sync "$list" 2>/dev/null || true
     xdotool key Escape
-    wait_for "round $round: the list to close" no_window_named 'ハイスコア' 'ハイスコア (3x1)'
+    wait_for "round $round: the list to close" no_window_named 'ハイスコア (3x1)'
 }
 
 win_and_record Ann 1

@@ -9,16 +9,13 @@ probe=${2:?usage}
 bindir=${3:?usage}
 datadir=${4:?usage}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "help_lookup: $*" >&2
-  exit 1
-}
+me=help_lookup
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 
 prefix="$work/elsewhere"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-  { cat "$work/install.log" >&2; fail "cmake --install --prefix $prefix"; }
+  fail "cmake --install --prefix $prefix"
 document="$prefix/$datadir/pelmora.html"
 [ -f "$document" ] || fail "the install put no help document at $document"
 cp "$probe" "$prefix/$bindir/"

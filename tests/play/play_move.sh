@@ -10,37 +10,17 @@ export LC_ALL=C.UTF-8
 
 program=${1:?usage: play_move.sh path/to/pelmora}
 limit=20 # seconds for each wait
+me=play_move
+wait_seconds=$limit
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 
-fail() {
-  echo "play_move: $*" >&2
-  exit 1
-}
 [ -x "$program" ] || fail "no program at $program"
 for tool in Xvfb xdotool timeout; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  set +e
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to the descriptor.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < limit * 10; i++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within ${limit}s"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_x11 1024x768 none
 
 mkdir -p "$work/config"
 printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$work/config/pelmora.ini"
@@ -49,7 +29,7 @@ printf '[Pelmora]\nWidth=3\nHeight=1\n' >"$work/config/pelmora.ini"
 ignored=(-platform offscreen -style fusion --size 9)
 XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" "${ignored[@]}" \
   >"$work/game.log" 2>&1 &
-game_pid=$!
+pids+=($!)
 
 find_window() {
   timeout "$limit" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1

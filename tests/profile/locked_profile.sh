@@ -9,8 +9,6 @@ set -euo pipefail
 # The program and xdotool both in a UTF-8 locale: without one, Qt writes the window's old-style
 # title as raw bytes, which xdotool's caption search (an extended regular expression) misses.
 export LC_ALL=C.UTF-8
-# shellcheck source=../wm_ready.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
 
 wm=
 if [ "${1:-}" = --wm ]; then
@@ -19,55 +17,17 @@ if [ "${1:-}" = --wm ]; then
 fi
 program=${1:?usage: locked_profile.sh [--wm] PATH-TO-PELMORA}
 limit=20 # seconds for each wait
+me=locked_profile
+wait_seconds=$limit
+# shellcheck source=../harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 
-fail() {
-  echo "locked_profile: $*" >&2
-  exit 1
-}
 [ -x "$program" ] || fail "no program at $program"
 for tool in Xvfb xdotool xprop timeout flock $wm; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-game_pid=
-holder_pid=
-cleanup() {
-  set +e
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null && wait "$holder_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to the descriptor. No reset when the
-# last client leaves: a client that connects meanwhile fails.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < limit * 10; i++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within ${limit}s"
-display=$(head -n 1 "$work/display")
-export DISPLAY=":$display"
-
-if [ -n "$wm" ]; then
-  "$wm" >"$work/wm.log" 2>&1 &
-  wm_pid=$!
-  ready=
-  for ((i = 0; i < limit * 10; i++)); do
-    wm_ready && { ready=1; break; }
-    kill -0 "$wm_pid" 2>/dev/null || fail "$wm ended: $(cat "$work/wm.log")"
-    sleep 0.1
-  done
-  [ -n "$ready" ] || fail "$wm did not start within ${limit}s"
-fi
+start_x11 1024x768 "${wm:-none}"
 
 # A 3 x 1 board stored in a form that every start rewrites ("03" is written back as "3"), so
 # a write that got through would show in the file's bytes.
@@ -85,6 +45,7 @@ cp "$config/pelmora.ini" "$work/before.ini"
   exec sleep 600
 ) &
 holder_pid=$!
+pids+=("$holder_pid")
 for ((i = 0; i < limit * 10; i++)); do
   [ -e "$work/held" ] && break
   sleep 0.1
@@ -93,6 +54,7 @@ done
 
 XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb "$program" >"$work/game.log" 2>&1 &
 game_pid=$!
+pids+=("$game_pid")
 
 find_window() {
   timeout "$limit" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1

@@ -3,6 +3,7 @@
 # menu with the keyboard: 12 x 7 starts a new game of that size and is stored; 4 x 5 is refused
 # with the dialog left open, the focus where it was and nothing changed, so that a correction
 # to 3 x 5 is taken; Esc closes the dialog without a change.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 printf '[Pelmora]\nWidth=6\nHeight=6\n' >"$windows_profile"

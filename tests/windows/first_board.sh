@@ -2,6 +2,7 @@
 # The real pelmora.exe under Wine draws what the Linux program draws: on the same frozen clock
 # the first 6 x 6 board is equal pixel for pixel to the Linux program's client area of the
 # same size, and so is the board after the same move, which repaints only its two cells.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 caption_first='ペルモラ - (6x6) 0手'

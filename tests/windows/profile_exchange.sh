@@ -2,6 +2,7 @@
 # One pelmora.ini for both programs: the file the real pelmora.exe writes under Wine is read by
 # the Linux program, and the file the Linux program writes is read by pelmora.exe; each keeps
 # what the other wrote (a Japanese name in UTF-8 and a comment) byte for byte.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 kept=$'; written by hand\n[3x1]\nTime0=4\nName0=山田'

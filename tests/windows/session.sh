@@ -15,7 +15,6 @@ export LC_ALL=C.UTF-8
 test_name=$(basename "$0" .sh)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 wine_run=$root/cmake/wine-run
-libfaketime=${LIBFAKETIME:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
 # The clock both programs see: the seed is the low 16 bits of its seconds.
 frozen_clock=${FROZEN_CLOCK:-2026-01-02 03:04:05}
 limit=120 # seconds for each wait: Wine can take over a minute to start beside the rest of the suite
@@ -25,14 +24,13 @@ me=$test_name
 wait_seconds=$limit
 # shellcheck source=../harness.sh
 . "$root/tests/harness.sh"
-cleanup_more() { WINEPREFIX=$WINE_PREFIX wineserver -k 2>/dev/null; }
+cleanup_more() { WINEPREFIX=$WINE_PREFIX wineserver -k 2>/dev/null || true; }
 
 for tool in Xvfb xdotool xprop import convert compare flock; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -f "$WINDOWS_PROGRAM" ] || fail "no Windows program at $WINDOWS_PROGRAM"
 [ -x "$LINUX_PROGRAM" ] || fail "no Linux program at $LINUX_PROGRAM"
-[ -f "$libfaketime" ] || fail "no libfaketime at $libfaketime"
 
 # poll COMMAND...: as wait_for, but a timeout is no failure (the caller reports what it found).
 poll() {
@@ -46,24 +44,9 @@ poll() {
 
 # ---- The X server and the two programs ------------------------------------------------------
 
-# No reset when the last client leaves: a client that connects meanwhile fails.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for "Xvfb to report its display" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
 # WINDOW_MANAGER=openbox puts the windows under a window manager, as on a desktop; without
 # one the programs' windows are bare.
-case ${WINDOW_MANAGER:-none} in
-openbox)
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids+=($!)
-  # shellcheck source=../wm_ready.sh
-  . "$(dirname "${BASH_SOURCE[0]}")/../wm_ready.sh"
-  wait_for "openbox to take the screen" wm_ready
-  ;;
-none) ;;
-*) fail "no such window manager choice: $WINDOW_MANAGER" ;;
-esac
+start_x11 1024x768 "${WINDOW_MANAGER:-none}"
 
 # Where the Windows program keeps its profile: %APPDATA%\pelmora.ini inside the prefix. The
 # prefix is made on first use by wine-run.
@@ -86,12 +69,14 @@ mkdir -p "$(dirname "$windows_profile")"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck disable=SC2034 # for the tests that source this
 linux_profile="$XDG_CONFIG_HOME/pelmora.ini"
 
 # The Wine server runs on the frozen clock too: it is started anew by the first program.
+use_frozen_clock "$frozen_clock"
 frozen() {
   WINEPREFIX=$WINE_PREFIX wineserver -k 2>/dev/null || true
-  LD_PRELOAD=$libfaketime FAKETIME="$frozen_clock" FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+  "${clock[@]}" "$@"
 }
 
 # start_windows / start_linux: the program on the frozen clock; its pid is left in $program_pid.
@@ -132,7 +117,7 @@ keyboard_holds() {
               /^xkb_symbols/ { s = 1 } s && /^};/ { s = 0 }
               s && match($0, /key <[^>]+>/) { used[substr($0, RSTART + 4, RLENGTH - 4)] = 1 }
               END { for (n in names) if (!(n in used)) print n }' "$work/keymap.xkb" | sort)
-  local lines= c i=0
+  local lines='' c i=0
   local -a keys
   mapfile -t keys <<<"$free"
   while IFS= read -r -n 1 c; do

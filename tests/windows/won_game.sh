@@ -3,6 +3,7 @@
 # record dialog, which Esc does not close, takes a Japanese name typed on the keyboard; Enter
 # enters it and the list of the size follows; the program ends from its menu with exit code 0
 # and the profile holds the name in UTF-8.
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 
 name='山田ペルモラ'
