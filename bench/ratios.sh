@@ -13,24 +13,13 @@ runs=${2:-20}
 reps=${3:-9}
 here=$(dirname "$0")
 
-fail() {
-  echo "ratios: $*" >&2
-  exit 1
-}
+me=ratios
+# shellcheck source=../tests/harness.sh
+. "$here/../tests/harness.sh"
 for program in bench/window_bench bench/resize_bench; do
   [ -x "$build/$program" ] || fail "no $build/$program (configure with PELMORA_BENCH=ON and build)"
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-weston_pid=
-cleanup() {
-  set +e
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
@@ -49,14 +38,6 @@ bench() {
   medians <"$work/csv"
 }
 value() { awk -v n="$2" -v c="$3" '$1 == n { print $c }' "$1"; }
-# Waits up to 20 s until the test given holds.
-await() {
-  for ((i = 0; i < 2000; i++)); do
-    test "$@" && return 0
-    sleep 0.01
-  done
-  return 1
-}
 
 load_before=$(uptime)
 echo "== start-up ($runs runs each, taking turns)"
@@ -72,11 +53,8 @@ bench "${pin[@]}" "$build/bench/window_bench" >"$work/paint"
 cat "$work/paint"
 
 echo "== size changes (Xvfb, $reps repetitions)"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 2200x2200x24 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-await -s "$work/display" || fail "Xvfb gave no display"
-DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb bench "$build/bench/resize_bench" \
-  >"$work/resize"
+start_x11 2200x2200 none
+QT_QPA_PLATFORM=xcb bench "$build/bench/resize_bench" >"$work/resize"
 cat "$work/resize"
 
 # The same size changes on Wayland, where most players are, when weston is at hand: a headless
@@ -86,8 +64,8 @@ if command -v weston >/dev/null; then
   mkdir -m 700 "$work/runtime"
   XDG_RUNTIME_DIR="$work/runtime" weston --backend=headless-backend.so --use-pixman --idle-time=0 \
     --socket=ratios --width=2200 --height=2200 >"$work/weston.log" 2>&1 &
-  weston_pid=$!
-  await -S "$work/runtime/ratios" || fail "weston made no socket"
+  pids+=($!)
+  wait_for "weston's socket" test -S "$work/runtime/ratios"
   XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=ratios QT_QPA_PLATFORM=wayland \
     bench "$build/bench/resize_bench" >"$work/wayland"
   cat "$work/wayland"

@@ -10,32 +10,16 @@ runs=${2:-20}
 pelmora="$build/pelmora"
 empty=$(find "$build" -name qt_empty_window -type f -perm -u+x -print -quit 2>/dev/null || true)
 limit=20 # seconds for any one wait
+me=startup
+wait_seconds=$limit
+# shellcheck source=../tests/harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/harness.sh"
 
-fail() {
-  echo "startup: $*" >&2
-  exit 1
-}
 [ -x "$pelmora" ] || fail "no program at $pelmora (build the pelmora target)"
 [ -n "$empty" ] || fail "no qt_empty_window under $build (configure with PELMORA_BENCH=ON)"
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  set +e
-  [ -n "${XEV_PID:-}" ] && kill "$XEV_PID" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for ((i = 0; i < limit * 100; i++)); do
-  [ -s "$work/display" ] && break
-  sleep 0.01
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display"
-export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
+start_x11 1024x768 none
+export QT_QPA_PLATFORM=xcb
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
@@ -44,11 +28,12 @@ export XDG_CONFIG_HOME="$work/config"
 # moment later, when the first frame has been painted. The same for both programs; each is
 # ended once it shows.
 coproc XEV { stdbuf -oL xev -root -event substructure 2>/dev/null; }
+pids+=("$XEV_PID")
 now_us() { echo $((${EPOCHREALTIME/./})); }
 settle=0.3 # seconds between the window's mapping and the reading of the resident set
 # Prints "time rss", or fails after `wait` seconds (default: the limit) without a window.
 time_start() {
-  local start pid line mapped= rss= wait=${2:-$limit}
+  local start pid line mapped='' rss='' wait=${2:-$limit}
   start=$(now_us)
   "$1" >/dev/null 2>&1 &
   pid=$!

@@ -10,15 +10,12 @@ set -euo pipefail
 program=${1:-build/bench/pelmora}
 runs=${2:-3}
 limit=15 # seconds for the program under callgrind before it is ended
-fail() {
-  echo "startup_instructions: $*" >&2
-  exit 1
-}
+me=startup_instructions
+# shellcheck source=../tests/harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/harness.sh"
 [ -x "$program" ] || fail "no program at $program"
 command -v valgrind >/dev/null || fail "valgrind is not installed"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 counts=()
