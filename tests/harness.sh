@@ -8,7 +8,7 @@
 #                mark in its environment, is ended too (TERM, then KILL after 5 s);
 #   fail WHY...  the message and the tails of the logs in $work ($log_lines lines, 20), exit 1;
 #   wait_for WHAT COMMAND...      COMMAND until it succeeds, for at most $wait_seconds (30);
-#   start_x11 WIDTHxHEIGHT openbox|none   an X server of the script's own as DISPLAY;
+#   start_x11 [WIDTHxHEIGHT] openbox|none   an X server of the script's own as DISPLAY;
 #   window_named NAME             a visible X window captioned exactly NAME, its id in $found;
 #   use_frozen_clock TIME         `clock`, a command prefix for a program on a clock standing
 #                                 at TIME (libfaketime), which leaves nothing in /dev/shm.
@@ -90,13 +90,19 @@ wait_for() {
   fail "waited ${wait_seconds:-30} s for $what"
 }
 
-# start_x11 WIDTHxHEIGHT openbox|none: an Xvfb of the script's own as DISPLAY, with openbox on
-# it ready for a program to map a window, or with no window manager. The server also listens on
-# the abstract socket, which clients try first: a server's socket file can be taken away by
-# another X server started beside it, its abstract name cannot. No reset when the last client
-# leaves: a client that connects meanwhile (after the readiness probe, say) fails.
+# start_x11 [WIDTHxHEIGHT] openbox|none: an Xvfb of the script's own as DISPLAY (1024 x 768
+# unless given), with openbox on it ready for a program to map a window, or with no window
+# manager. The server also listens on the abstract socket, which clients try first: a server's
+# socket file can be taken away by another X server started beside it, its abstract name
+# cannot. No reset when the last client leaves: a client that connects meanwhile (after the
+# readiness probe, say) fails.
 start_x11() {
-  local size=$1 wm=$2 display_fd xvfb
+  local size=1024x768 wm display_fd xvfb
+  if (($# > 1)); then
+    size=$1
+    shift
+  fi
+  wm=$1
   case $wm in
   openbox | none) ;;
   *) fail "no such window manager choice: $wm" ;;
