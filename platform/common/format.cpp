@@ -1,4 +1,4 @@
-// wsprintf: the C library's conversions with 16-bit integers as Windows reads them (an
+// wsprintf: the C library's conversions with the 16-bit interface's integers (an
 // argument without the l prefix is read as a 16-bit value) and its 1024-byte limit.
 #include "common/text.h"
 #include "common/utf8.h"
