@@ -7,6 +7,7 @@
 //        "scalable" writes <folder>/scalable/apps/pelmora.svg.
 //        make_icons --check <folder> <size>...; exits 1 at the first file or pixel that differs.
 
+#include "common/resources.h"
 #include "core/icon.h"
 #include "resource.h"
 #include "win16.h"
@@ -26,15 +27,6 @@
 #include <vector>
 
 namespace {
-
-const ICONIMAGE* FindIcon(WORD id) {
-    for (WORD i = 0; i < g_programResourceCount; ++i) {
-        const RESOURCE& r = g_programResources[i];
-        if (r.type == ResourceType::Icon && r.id == id)
-            return static_cast<const ICONIMAGE*>(r.data);
-    }
-    return nullptr;
-}
 
 // The icon at size x size as a PNG's pixels: opaque, as the resource has no transparent pixels.
 QImage Scale(const ICONIMAGE& icon, int size) {
@@ -224,7 +216,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--check] <folder> <size>|scalable...\n", argv[0]);
         return 2;
     }
-    const ICONIMAGE* icon = FindIcon(IDI_APP);
+    const auto* icon =
+        static_cast<const ICONIMAGE*>(common::FindResource(ResourceType::Icon, IDI_APP));
     if (icon == nullptr || icon->width == 0 || icon->height == 0 || !icon->palette ||
         !icon->pixels) {
         std::fprintf(stderr, "make_icons: the resources hold no icon %d\n", IDI_APP);

@@ -1,7 +1,7 @@
 // The text and numbers of a dialog's controls, kept in the core's records, which the backend
 // keeps in step with the real widgets.
+#include "common/dialognumber.h"
 #include "core/state.h"
-#include "text/dialognumber.h"
 
 #include <cstdint>
 #include <optional>

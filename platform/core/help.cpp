@@ -1,6 +1,7 @@
 // WinHelp: the stand-in help viewer shows the HTML document named like the help file, found in
 // the program's data folders, which are relative to the running program wherever it is
 // installed.
+#include "common/help.h"
 #include "core/state.h"
 
 #include <climits>
@@ -12,17 +13,6 @@
 using namespace core::detail;
 
 namespace {
-
-// "pelmora.hlp" (or "C:\\HELP\\pelmora.hlp") gives "pelmora.html"; only the bare name is
-// kept, so the program's argument never reaches outside the data folders.
-std::string DocumentName(const std::string& helpFile) {
-    std::size_t slash = helpFile.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? helpFile : helpFile.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return std::string();
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.resize(dot);
-    return name + ".html";
-}
 
 std::string ProgramFolder() {
     char path[PATH_MAX];
@@ -70,7 +60,7 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD /*data*/) {
         return TRUE;
     }
     if (command != HELP_CONTENTS) return FALSE;
-    const std::string name = DocumentName(helpFile ? helpFile : "");
+    const std::string name = common::HelpDocumentName(helpFile ? helpFile : "");
     const std::vector<std::string> folders = DataFolders();
     std::string document;
     for (const std::string& folder : folders) {
@@ -81,14 +71,8 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD /*data*/) {
             break;
         }
     }
-    std::string message;
-    if (document.empty()) {
-        const std::string shown = name.empty() ? std::string("(?)") : name;
-        message = "ヘルプ文書 " + shown + " が見つかりません。\nThe help document " + shown +
-                  " was not found.\n\n探した場所 / Folders searched:";
-        for (const std::string& folder : folders) message += "\n  " + folder;
-        if (folders.empty()) message += "\n  -";
-    }
+    const std::string message =
+        document.empty() ? common::HelpNotFoundMessage(name, folders) : std::string();
     backend::ShowHelp(IsWindow(hwnd) ? hwnd : 0, document, message);
     help.open = true;
     help.document = document;

@@ -6,13 +6,6 @@ using namespace core::detail;
 
 namespace core::detail {
 
-const void* FindResource(ResourceType type, WORD id) {
-    for (WORD i = 0; i < g_programResourceCount; ++i)
-        if (g_programResources[i].type == type && g_programResources[i].id == id)
-            return g_programResources[i].data;
-    return nullptr;
-}
-
 const ICONIMAGE* IconImage(HICON icon) {
     const auto& icons = S().icons;
     return icon >= 1 && icon <= icons.size() ? icons[icon - 1] : nullptr;

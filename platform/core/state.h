@@ -2,6 +2,8 @@
 // the message queue, drawing objects and device contexts. One thread owns all of it.
 #pragma once
 
+#include "common/resources.h"
+#include "common/text.h"
 #include "core/backend.h"
 #include "core/help_record.h"
 #include "win16.h"
@@ -200,7 +202,7 @@ inline RECT Intersection(const RECT& a, const RECT& b) {
 RECT Union(const RECT& a, const RECT& b);
 
 // Resources of the program.
-const void* FindResource(ResourceType type, WORD id);
+using common::FindResource;
 const ICONIMAGE* IconImage(HICON icon);
 
 // Drawing objects.
@@ -332,6 +334,6 @@ void EndDialogRunsOf(HWND dialog);
 // Text: valid UTF-8 stays as it is; anything else is read as code page 932.
 std::string ToUtf8(LPCSTR text);
 // Copies at most size - 1 bytes, cut at a boundary, and terminates; returns the length.
-std::int16_t CopyOut(const std::string& text, LPSTR buffer, std::int16_t size);
+using common::CopyOut;
 
 } // namespace core::detail

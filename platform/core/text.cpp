@@ -1,10 +1,9 @@
 // Text as the core keeps it: UTF-8, with code page 932 read for anything that is not valid
-// UTF-8 (names stored in code page 932), and copies out cut only between characters.
+// UTF-8 (names stored in code page 932).
+#include "common/utf8.h"
 #include "core/state.h"
-#include "text/utf8.h"
 
 #include <cerrno>
-#include <cstring>
 #include <iconv.h>
 
 namespace core::detail {
@@ -43,14 +42,6 @@ std::string ToUtf8(LPCSTR text) {
     if (!text) return std::string();
     std::string s(text);
     return utf8::IsValid(s) ? s : FromCp932(s);
-}
-
-std::int16_t CopyOut(const std::string& text, LPSTR buffer, std::int16_t size) {
-    if (!buffer || size <= 0) return 0;
-    std::size_t n = utf8::FitLength(text, static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<std::int16_t>(n);
 }
 
 } // namespace core::detail

@@ -1,12 +1,11 @@
 // GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString: each call is
 // one whole read or one complete write of the file; nothing is cached between calls.
+#include "common/text.h"
 #include "initext.h"
 #include "store.h"
-#include "text/utf8.h"
 #include "win16.h"
 
 #include <cstddef>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,10 +55,7 @@ std::int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultV
     std::optional<std::string> value = Lookup(section, key, file);
     std::string_view text =
         value ? std::string_view(*value) : std::string_view(defaultValue ? defaultValue : "");
-    std::size_t n = utf8::FitLength(text, static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<std::int16_t>(n);
+    return common::CopyOut(text, buffer, size);
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {

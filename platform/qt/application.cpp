@@ -2,6 +2,7 @@
 // measured from it, the window registry, the bell, and the wait for events.
 #include "qtbackend.h"
 
+#include "common/clamp.h"
 #include "core/icon.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,10 +44,7 @@ Application& App() {
     return app;
 }
 
-std::int16_t Clamp16(int v) {
-    return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
-                                                     std::numeric_limits<std::int16_t>::max()));
-}
+using common::Clamp16;
 
 // The family comes from fontconfig by name. Without it Qt's default font stands in, which may
 // have no Japanese glyphs at all: the program says so once, on standard error.

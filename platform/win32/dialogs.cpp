@@ -1,8 +1,8 @@
 // win16.h's dialogs over the real dialog manager: an in-memory template made from the game's
 // own, the game's dialog procedure called in 16-bit form, and the controls' texts and numbers
 // with the 16-bit rules.
+#include "common/dialognumber.h"
 #include "tables.h"
-#include "text/dialognumber.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,6 @@
 // The real side of dialogs and the small services: the real dialog manager runs the binary
 // template, and each dialog's real procedure hands its messages to the game's in 16-bit form.
+#include "common/help.h"
 #include "native.h"
 
 #include <windows.h>
@@ -109,13 +110,13 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
                       const std::vector<std::string>& folders, const std::string& title) {
     const std::wstring name = Wide(documentName.c_str());
     const std::wstring program = ProgramFolder();
-    std::wstring searched;
+    std::vector<std::string> searched;
     for (const std::string& folder : folders) {
         std::wstring dir = Wide(folder.c_str());
         for (wchar_t& c : dir)
             if (c == L'/') c = L'\\';
         if (!IsAbsolute(dir)) dir = dir == L"." ? program : program + L"\\" + dir;
-        searched += L"\n" + dir;
+        searched.push_back(Utf8(dir));
         if (name.empty() || dir.empty()) continue;
         const std::wstring path = dir + L"\\" + name;
         if (!IsFile(path)) continue;
@@ -123,13 +124,10 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
             static_cast<HWND>(owner), L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
         if (opened > 32) return true;
     }
-    // The help viewer's own report, as the viewer on Linux gives it.
-    const std::wstring shown = name.empty() ? std::wstring(L"(?)") : name;
-    const std::wstring message = L"ヘルプ文書 " + shown +
-                                 L" が見つかりません。\nThe help document " + shown +
-                                 L" was not found.\n" + searched;
-    MessageBoxW(static_cast<HWND>(owner), message.c_str(), Wide(title.c_str()).c_str(),
-                MB_OK | MB_ICONINFORMATION);
+    // The help viewer's own report, the same as on every implementation.
+    const std::string message = common::HelpNotFoundMessage(documentName, searched);
+    MessageBoxW(static_cast<HWND>(owner), Wide(message.c_str()).c_str(),
+                Wide(title.c_str()).c_str(), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 

@@ -1,8 +1,7 @@
 // win16.h's painting and GDI over real GDI: the game's brushes, pens and device contexts are
 // real ones behind 16-bit handles, so the same drawing code runs on a real implementation.
+#include "common/clamp.h"
 #include "tables.h"
-
-#include <algorithm>
 
 using namespace win32;
 
@@ -22,9 +21,7 @@ HandleTable<DcEntry>& Dcs() {
 
 namespace {
 
-std::int16_t Clamp16(int v) {
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
+using common::Clamp16;
 
 NativeRect Widen(const RECT& r) {
     return NativeRect{r.left, r.top, r.right, r.bottom};

@@ -2,6 +2,8 @@
 // its own, 1 to 65535, so the game sees 16-bit handles exactly as on its own platform.
 #pragma once
 
+#include "common/resources.h"
+#include "common/text.h"
 #include "native.h"
 #include "win16.h"
 
@@ -92,10 +94,10 @@ HandleTable<PlainEntry>& Menus();
 HandleTable<PlainEntry>& Icons(); // icons and cursors
 
 // The program's resource of this kind and number, or null.
-const void* FindResource(ResourceType type, WORD id);
+using common::FindResource;
 
 // Copies at most size - 1 bytes of the text, cut as the platform cuts every text it hands
 // back, and terminates; returns the length.
-std::int16_t CopyOut(const std::string& text, LPSTR buffer, std::int16_t size);
+using common::CopyOut;
 
 } // namespace win32

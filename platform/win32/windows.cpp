@@ -1,8 +1,8 @@
 // win16.h's window classes, windows and message loop over the real ones: 16-bit handles from
 // the tables, and the game's window procedure called in 16-bit form from the real one.
+#include "common/clamp.h"
 #include "tables.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -33,11 +33,8 @@ std::string Key(LPCSTR name) {
 // CreateWindow has the real handle.
 WNDPROC g_pendingProc = nullptr;
 
-std::int16_t Clamp16(int v) {
-    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
-
 RECT ToRect(const NativeRect& r) {
+    using common::Clamp16;
     return RECT{Clamp16(r.left), Clamp16(r.top), Clamp16(r.right), Clamp16(r.bottom)};
 }
 
@@ -92,13 +89,6 @@ std::int32_t CallFrameProcedure(Native hwnd, unsigned message, std::uint16_t wPa
     }
     if (!entry || !entry->proc) return DefaultFrame(hwnd, message, wParam, lParam);
     return entry->proc(number, static_cast<UINT>(message), wParam, lParam);
-}
-
-const void* FindResource(ResourceType type, WORD id) {
-    for (WORD i = 0; i < g_programResourceCount; ++i)
-        if (g_programResources[i].type == type && g_programResources[i].id == id)
-            return g_programResources[i].data;
-    return nullptr;
 }
 
 } // namespace win32

@@ -1,14 +1,13 @@
 // wsprintf: the C library's conversions with the 16-bit interface's integers (an
 // argument without the l prefix is read as a 16-bit value) and its 1024-byte limit.
-#include "core/state.h"
-#include "text/utf8.h"
+#include "common/text.h"
+#include "common/utf8.h"
+#include "win16.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
-
-using namespace core::detail;
 
 namespace {
 
@@ -160,8 +159,5 @@ std::int16_t wsprintf(LPSTR buffer, LPCSTR format, ...) {
     va_start(args, format);
     std::string out = Format(format, args);
     va_end(args);
-    std::size_t n = utf8::FitLength(out, kLimit - 1);
-    std::memcpy(buffer, out.data(), n);
-    buffer[n] = '\0';
-    return static_cast<std::int16_t>(n);
+    return common::CopyOut(out, buffer, static_cast<std::int16_t>(kLimit));
 }

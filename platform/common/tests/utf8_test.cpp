@@ -1,6 +1,6 @@
 // The platform's UTF-8 rules as one table of byte strings: which are well-formed, and where a
 // cut to each byte limit falls. Then lstrcpyn, which hands the cut to the game.
-#include "text/utf8.h"
+#include "common/utf8.h"
 #include "win16.h"
 
 #include <gtest/gtest.h>

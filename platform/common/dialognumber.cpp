@@ -1,5 +1,5 @@
 // The 16-bit number rule of dialog fields.
-#include "text/dialognumber.h"
+#include "common/dialognumber.h"
 
 namespace dialognumber {
 
