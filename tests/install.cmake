@@ -9,3 +9,11 @@ add_test(NAME install_help_lookup
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/install/help_lookup.sh ${CMAKE_BINARY_DIR}
                  $<TARGET_FILE:help_lookup_probe> ${CMAKE_INSTALL_BINDIR} ${PELMORA_INSTALL_DATADIR})
 set_tests_properties(install_help_lookup PROPERTIES TIMEOUT 120)
+
+# The window's WM_CLASS and the desktop entry's StartupWMClass, on bare Xvfb and under openbox.
+if(PELMORA_QT)
+  add_test(NAME desktop_entry_wm_class
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/install/wm_class.sh $<TARGET_FILE:pelmora>
+                   ${PROJECT_SOURCE_DIR}/packaging/pelmora.desktop)
+  set_tests_properties(desktop_entry_wm_class PROPERTIES TIMEOUT 120)
+endif()
