@@ -17,3 +17,8 @@ if(PELMORA_QT)
                    ${PROJECT_SOURCE_DIR}/packaging/pelmora.desktop)
   set_tests_properties(desktop_entry_wm_class PROPERTIES TIMEOUT 120)
 endif()
+
+# Installs removed again by their own uninstall scripts, leaving every tree as it was.
+add_test(NAME install_remove COMMAND ${CMAKE_CURRENT_LIST_DIR}/install/remove.sh ${CMAKE_BINARY_DIR}
+                                     ${PELMORA_INSTALL_DATADIR})
+set_tests_properties(install_remove PROPERTIES TIMEOUT 120)
