@@ -15,7 +15,6 @@ want=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ -n "$want" ] || fail "$entry has no StartupWMClass"
 # A copy under another name: the class must not come from the file the program was started as.
 cp "$program" "$work/game"
-cp "$(dirname "$program")/pelmora.html" "$work/" 2>/dev/null || true
 
 for wm in none openbox; do
   start_x11 "$wm"
