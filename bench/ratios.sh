@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Prints the speed goals side by side, all measured in this one run: start-up and memory
-# against an empty Qt window with the game's menu bar, the full paint of a 99 x 99 board
-# against a plain fill of its pixels, the paint after one move, and a series of size changes
-# against the empty window's (on Xvfb, and on a headless weston when there is one), with the
-# machine's load. Benchmarks run with their repetitions interleaved; every figure is a median.
-# Usage: bench/ratios.sh [build dir] [start-up runs] [repetitions]
-#        (default: build/bench, 20 runs, 9 repetitions; a Release build with benchmarks)
+# Prints the speed and memory goals side by side, each a ratio measured in this one run, with
+# the machine's load: start-up and memory against an empty Qt window with the game's menu bar
+# (at the first frame and with a 2000 x 2000 client), a series of size changes against the
+# empty window's (client CPU, client and display server CPU, final frame; on Xvfb, and on a
+# headless weston when there is one), the full paint of a 3 x 3, 9 x 9 and 99 x 99 board against
+# a plain fill in instructions (callgrind), the paint after one move, and the Windows program
+# under Wine when a Windows build is named. Benchmarks run with their repetitions interleaved;
+# every figure is a median.
+# Usage: bench/ratios.sh [build dir] [start-up runs] [repetitions] [Windows build dir]
+#        (default: build/bench, 20 runs, 9 repetitions, build/win when it holds pelmora.exe;
+#        Release builds, the first with benchmarks)
 set -euo pipefail
 
 build=${1:-build/bench}
 runs=${2:-20}
 reps=${3:-9}
+win=${4:-build/win}
 here=$(dirname "$0")
 
 me=ratios
@@ -23,11 +28,20 @@ done
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
-# The medians of a benchmark program's console output, as "name real cpu" lines in ms.
+# The medians of a benchmark program's console output, as "name real cpu server" lines in ms
+# (the name keeps its argument, as in BM_PaintWholeBoard/99; server is the display server's
+# CPU per iteration where the benchmark counts it, else 0).
 medians() {
   awk '$1 ~ /_median$/ {
-    name = $1; sub(/_median$/, "", name); sub(/\/.*/, "", name)
-    printf "%s %.6f %.6f\n", name, $2 * scale($3), $4 * scale($5)
+    name = $1; sub(/_median$/, "", name); gsub(/\/(process_time|real_time)/, "", name)
+    server = 0
+    if (match($0, /server_ms=[0-9.]+[kM]?/)) {
+      v = substr($0, RSTART + 10, RLENGTH - 10)
+      server = v + 0
+      if (v ~ /k$/) server *= 1000
+      if (v ~ /M$/) server *= 1000000
+    }
+    printf "%s %.6f %.6f %.6f\n", name, $2 * scale($3), $4 * scale($5), server
   }
   function scale(unit) { return unit == "us" ? 0.001 : unit == "ns" ? 0.000001 : unit == "s" ? 1000 : 1 }'
 }
@@ -54,8 +68,39 @@ cat "$work/paint"
 
 echo "== size changes (Xvfb, $reps repetitions)"
 start_x11 2200x2200 none
-QT_QPA_PLATFORM=xcb bench "$build/bench/resize_bench" >"$work/resize"
+xvfb_pid=${pids[-1]}
+display=$DISPLAY
+QT_QPA_PLATFORM=xcb PELMORA_SERVER_PID=$xvfb_pid bench "$build/bench/resize_bench" >"$work/resize"
 cat "$work/resize"
+
+# The resident set of each program once its window is 2000 x 2030 (a client area of about
+# 2000 x 2000 under the menu bar) and painted, the two taking turns.
+empty=$(find "$build" -name qt_empty_window -type f -perm -u+x -print -quit)
+rss_at_size() {
+  local pid window rss
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "$1" >/dev/null 2>&1 &
+  pid=$!
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --pid "$pid" |
+    head -n 1) || true
+  [ -n "$window" ] && DISPLAY=$display xdotool windowsize "$window" 2000 2030
+  sleep 1.5
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [ -n "$window" ] && [ -n "$rss" ] || return 1
+  echo "$rss"
+}
+echo "== resident set with a 2000 x 2000 client (Xvfb, 5 each, taking turns)"
+: >"$work/rss.game"
+: >"$work/rss.empty"
+for ((i = 0; i < 5; i++)); do
+  rss_at_size "$build/pelmora" >>"$work/rss.game" || fail "pelmora showed no window"
+  rss_at_size "$empty" >>"$work/rss.empty" || fail "qt_empty_window showed no window"
+done
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+rss_big=$(awk -v g="$(median <"$work/rss.game")" -v e="$(median <"$work/rss.empty")" \
+  'BEGIN { printf "%.1f", (g - e) / 1024 }')
+echo "pelmora $(median <"$work/rss.game") kB, qt_empty_window $(median <"$work/rss.empty") kB"
 
 # The same size changes on Wayland, where most players are, when weston is at hand: a headless
 # compositor on a private runtime folder and socket.
@@ -65,54 +110,76 @@ if command -v weston >/dev/null; then
   XDG_RUNTIME_DIR="$work/runtime" weston --backend=headless-backend.so --use-pixman --idle-time=0 \
     --socket=ratios --width=2200 --height=2200 >"$work/weston.log" 2>&1 &
   pids+=($!)
+  weston_pid=$!
   wait_for "weston's socket" test -S "$work/runtime/ratios"
   XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=ratios QT_QPA_PLATFORM=wayland \
-    bench "$build/bench/resize_bench" >"$work/wayland"
+    PELMORA_SERVER_PID=$weston_pid bench "$build/bench/resize_bench" >"$work/wayland"
   cat "$work/wayland"
+fi
+
+echo "== full paint and plain fill in instructions (callgrind)"
+"$here/paint_instructions.sh" "$build" | tee "$work/instructions"
+
+if [ -f "$win/pelmora.exe" ] && [ -f "$win/bench/windows/paint_timing.exe" ]; then
+  echo "== the Windows program under Wine ($reps repetitions; $((runs / 2)) starts each)"
+  "$here/wine.sh" "$win" "$build" "$((runs / 2))" "$reps" | tee "$work/wine"
 fi
 load_after=$(uptime)
 
 start=$(awk '/^ratio of the medians/ { print $5 }' "$work/startup")
 rss=$(awk '/^RSS above the empty window/ { print $6 }' "$work/startup")
 # The paints run on one thread and wait for nothing: their CPU time is what they cost, also
-# while other programs take turns on the machine. A size change waits for the X server, so its
-# final frame is timed on the clock.
-paint=$(value "$work/paint" BM_PaintWholeBoard 3)
-fill=$(value "$work/paint" BM_PlainFillOfTheBoard 3)
+# while other programs take turns on the machine. A size change waits for the display server,
+# so its final frame is timed on the clock, and its CPU is the client's and the server's.
+paint=$(value "$work/paint" BM_PaintWholeBoard/99 3)
+fill=$(value "$work/paint" BM_PlainFillOfTheBoard/99 3)
 move=$(value "$work/paint" BM_PaintAfterOneMove 3)
-game_cpu=$(value "$work/resize" BM_ResizeGame 3)
-game_real=$(value "$work/resize" BM_ResizeGame 2)
-empty_cpu=$(value "$work/resize" BM_ResizeEmpty 3)
-empty_real=$(value "$work/resize" BM_ResizeEmpty 2)
+paint_qt=$(value "$work/resize" BM_PaintWholeBoardQt 3)
+read -r _ game_real game_cpu game_server < <(grep '^BM_ResizeGame ' "$work/resize")
+read -r _ empty_real empty_cpu empty_server < <(grep '^BM_ResizeEmpty ' "$work/resize")
 if [ -s "$work/wayland" ]; then
-  wl_game_cpu=$(value "$work/wayland" BM_ResizeGame 3)
-  wl_game_real=$(value "$work/wayland" BM_ResizeGame 2)
-  wl_empty_cpu=$(value "$work/wayland" BM_ResizeEmpty 3)
-  wl_empty_real=$(value "$work/wayland" BM_ResizeEmpty 2)
+  read -r _ wl_game_real wl_game_cpu wl_game_server < <(grep '^BM_ResizeGame ' "$work/wayland")
+  read -r _ wl_empty_real wl_empty_cpu wl_empty_server < <(grep '^BM_ResizeEmpty ' "$work/wayland")
 fi
-series=10 # size changes per BM_ResizeGame iteration
+instructions=$(awk '$2 == "x" { printf "%s%.2f", sep, $6; sep = ", " }' "$work/instructions")
+if [ -s "${work}/wine" ]; then
+  wine_paint=$(value "$work/wine" wine_PaintWholeBoard 2)
+  wine_move=$(value "$work/wine" wine_PaintAfterOneMove 2)
+  wine_start=$(value "$work/wine" wine_start 2)
+  linux_start=$(value "$work/wine" linux_start 2)
+fi
 echo
 echo "== goals"
-# The floor under a final frame is what the display server itself takes: the empty window
-# finishes its size change no sooner, whatever the game paints.
-awk -v start="$start" -v rss="$rss" -v paint="$paint" -v fill="$fill" -v move="$move" \
-  -v gc="$game_cpu" -v gr="$game_real" -v ec="$empty_cpu" -v er="$empty_real" -v n="$series" \
-  -v wgc="${wl_game_cpu:-}" -v wgr="${wl_game_real:-}" -v wec="${wl_empty_cpu:-}" \
-  -v wer="${wl_empty_real:-}" 'BEGIN {
-  f = "%-48s %10s   goal %s\n"
-  g = "%-48s %10s   %s\n"
-  printf f, "start to the first frame / empty window", sprintf("%.2f", start), "<= 1.00"
-  printf f, "resident set above the empty window", sprintf("%+.1f MB", rss), "<= +2.0 MB"
-  printf f, "full paint 99 x 99 in 2000 x 2000 / plain fill", sprintf("%.2f", paint / fill), "<= 2"
-  printf f, "paint after one move", sprintf("%.1f us", move * 1000), "<= 10 us"
-  printf f, "CPU of 10 size changes / empty window", sprintf("%.2f", gc / ec), "<= 1.5"
-  printf f, "final frame of a size change / full paint", sprintf("%.2f", gr / n / paint), "<= 2"
-  printf g, "  the empty window final frame / full paint", sprintf("%.2f", er / n / paint), "(floor)"
-  if (wgc != "") {
-    printf f, "on Wayland: CPU of 10 size changes / empty", sprintf("%.2f", wgc / wec), "<= 1.5"
-    printf f, "on Wayland: final frame / full paint", sprintf("%.2f", wgr / n / paint), "<= 2"
-    printf g, "  the empty window final frame / full paint", sprintf("%.2f", wer / n / paint), "(floor)"
+awk -v start="$start" -v rss="$rss" -v big="$rss_big" -v paint="$paint" -v fill="$fill" \
+  -v move="$move" -v qt="$paint_qt" -v instr="$instructions" \
+  -v gr="$game_real" -v gc="$game_cpu" -v gs="$game_server" \
+  -v er="$empty_real" -v ec="$empty_cpu" -v es="$empty_server" \
+  -v wgr="${wl_game_real:-}" -v wgc="${wl_game_cpu:-}" -v wgs="${wl_game_server:-}" \
+  -v wer="${wl_empty_real:-}" -v wec="${wl_empty_cpu:-}" -v wes="${wl_empty_server:-}" \
+  -v wp="${wine_paint:-}" -v wm="${wine_move:-}" -v ws="${wine_start:-}" -v ls="${linux_start:-}" '
+function row(measure, value, goal) { printf "| %s | %s | %s |\n", measure, value, goal }
+BEGIN {
+  print "| measure | this run | goal |"
+  print "|---|---|---|"
+  row("resident set with a 2000 x 2000 client, above the empty window", sprintf("%+.1f MB", big), "<= +2 MB")
+  row("client CPU of a series of size changes / empty window, Xvfb", sprintf("%.2f", gc / ec), "<= 1.5")
+  row("client + X server CPU per size change / empty window", sprintf("%.2f", (gc + gs) / (ec + es)), "<= 1.25")
+  fw = (wgr != "") ? sprintf("%.2f; %.2f", gr / er, wgr / wer) : sprintf("%.2f; (no weston)", gr / er)
+  row("final frame of a size change / the empty window final frame, Xvfb; weston", fw, "<= 1.25 on both")
+  row("full paint in instructions / plain fill, 3 x 3, 9 x 9, 99 x 99 in 2000 x 2000", instr, "<= 2 for each")
+  row("click to changed pixels, a move / a Qt window repainting one square", "not measured here", "<= 1.25")
+  if (wp != "") {
+    row("Windows under Wine: full paint of 99 x 99 (ms; / the Linux program on Xvfb)", sprintf("%.1f ms; %.1f", wp / 1000, wp / 1000 / qt), "<= 16.7 ms; <= 4")
+    row("Windows under Wine: paint after one move", sprintf("%.0f us", wm), "<= 50 us")
+    row("Windows under Wine: warm start / the Linux program", sprintf("%.2f", ws / ls), "<= 2")
+  } else {
+    row("Windows under Wine", "no Windows build named", "")
   }
+  row("start to first frame / empty window; RSS at the first window", sprintf("%.2f; %+.1f MB", start, rss), "<= 1.05; <= +2 MB")
+  print ""
+  printf "also: full paint 99 x 99 / plain fill in CPU time %.2f; the paint after one move %.1f us;", paint / fill, move * 1000
+  printf " client CPU on weston / empty %s\n", (wgc != "") ? sprintf("%.2f", wgc / wec) : "-"
 }'
+echo
 echo "load before: $load_before"
 echo "load after:  $load_after"

@@ -20,10 +20,33 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
+
+// The display server's CPU time in ms so far, when bench/ratios.sh names its process in
+// PELMORA_SERVER_PID; 0 otherwise.
+double ServerCpuMs() {
+    const char* pid = std::getenv("PELMORA_SERVER_PID");
+    if (!pid) return 0;
+    std::ifstream file(std::string("/proc/") + pid + "/stat");
+    std::string text;
+    std::getline(file, text);
+    const std::size_t name = text.rfind(')');
+    if (name == std::string::npos) return 0;
+    // After the name: the state (field 3) up to the user and system times (fields 14 and 15).
+    std::istringstream fields(text.substr(name + 1));
+    std::string skipped;
+    for (int field = 3; field <= 13; ++field) fields >> skipped;
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // The sizes of one series: small steps around 2000 x 1900, as a drag makes them.
 constexpr int kSeries = 10;
@@ -118,6 +141,7 @@ void BM_ResizeGame(benchmark::State& state) {
     }
     ResizeGame(g, SizeOf(kSeries));
     const int before = g.watch.paints;
+    const double server = ServerCpuMs();
     for (auto _ : state) {
         for (int step = 0; step < kSeries; ++step) {
             if (!ResizeGame(g, SizeOf(step))) {
@@ -127,6 +151,8 @@ void BM_ResizeGame(benchmark::State& state) {
         }
     }
     state.counters["resizes"] = kSeries;
+    state.counters["server_ms"] =
+        benchmark::Counter(ServerCpuMs() - server, benchmark::Counter::kAvgIterations);
     state.counters["cellSize"] = g_view.cellSize;
     // Paint events of the client area per size change: 1 when each is shown once.
     state.counters["shown"] =
@@ -197,6 +223,7 @@ void BM_ResizeEmpty(benchmark::State& state) {
     Empty& e = TheEmpty();
     ResizeEmpty(e, SizeOf(kSeries));
     const int before = e.watch.paints;
+    const double server = ServerCpuMs();
     for (auto _ : state) {
         for (int step = 0; step < kSeries; ++step) {
             if (!ResizeEmpty(e, SizeOf(step))) {
@@ -206,6 +233,8 @@ void BM_ResizeEmpty(benchmark::State& state) {
         }
     }
     state.counters["resizes"] = kSeries;
+    state.counters["server_ms"] =
+        benchmark::Counter(ServerCpuMs() - server, benchmark::Counter::kAvgIterations);
     state.counters["shown"] =
         static_cast<double>(e.watch.paints - before) / (state.iterations() * kSeries);
 }

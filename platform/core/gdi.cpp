@@ -58,8 +58,8 @@ void Target(DeviceContext& d) {
     if (!w) return;
     const RECT target = Intersection(d.clip, ClientRect(*w));
     if (IsEmptyRect(target)) return;
-    d.pixels = w->surface.data();
-    d.stride = w->clientWidth;
+    d.pixels = w->surface.DrawTarget();
+    d.stride = w->surface.Width();
     d.target = target;
 }
 

@@ -8,40 +8,47 @@ using namespace core::detail;
 
 namespace core::detail {
 
+void ClientSurface::Resize(int width, int height, std::uint32_t fill) {
+    FlushDrawing();
+    std::vector<std::uint32_t> resized(static_cast<std::size_t>(width) * height, fill);
+    const int keepWidth = std::min(width_, width);
+    const int keepHeight = std::min(height_, height);
+    for (int y = 0; y < keepHeight; ++y)
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_, keepWidth,
+                    resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    pixels_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+}
+
+void ClientSurface::ResizeUnwritten(int width, int height) {
+    FlushDrawing();
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    if (size > pixels_.capacity()) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        pixels_.reserve(size + size / 8);
+    }
+    pixels_.resize(size);
+    width_ = width;
+    height_ = height;
+}
+
 // Pixels that the new size uncovers show the class background until they are painted. When
 // the whole client area is to be repainted erased, no old pixel is kept and none is written
 // now: the background is owed to every pixel, and the paint that follows writes each pixel
-// once, its drawing or the background (a reader before then sees the background). Such a
-// buffer keeps its memory across sizes, so that a series of size changes allocates rarely.
+// once, its drawing or the background (a reader before then sees the background).
 void ResizeSurface(Window& w, std::int16_t width, std::int16_t height, bool wholeErased) {
-    if (wholeErased) ForgetErase(w.surface.data());
-    FlushDrawing();
     COLORREF background = RGB(255, 255, 255);
     BrushColour(w.background, &background);
     const std::uint32_t pixel = ToSurface(background);
-    const std::size_t size = static_cast<std::size_t>(width) * height;
     if (wholeErased) {
-        if (size > w.surface.capacity()) {
-            w.surface.clear();
-            w.surface.shrink_to_fit();
-            w.surface.reserve(size + size / 8);
-        }
-        // Its pixels are the background from here on, written as the paint that follows goes.
-        w.surface.resize(size);
-        w.surfaceWidth = width;
-        EraseLater(w.surface.data(), width, RECT{0, 0, width, height}, pixel);
+        ForgetErase(w.surface.DrawTarget());
+        w.surface.ResizeUnwritten(width, height);
+        EraseLater(w.surface.DrawTarget(), width, RECT{0, 0, width, height}, pixel);
     } else {
-        std::vector<std::uint32_t> resized(size, pixel);
-        const int oldWidth = w.surfaceWidth;
-        const int oldHeight = oldWidth ? static_cast<int>(w.surface.size()) / oldWidth : 0;
-        const int keepWidth = std::min<int>(oldWidth, width);
-        const int keepHeight = std::min<int>(oldHeight, height);
-        for (int y = 0; y < keepHeight; ++y)
-            std::copy_n(w.surface.begin() + static_cast<std::ptrdiff_t>(y) * oldWidth, keepWidth,
-                        resized.begin() + static_cast<std::ptrdiff_t>(y) * width);
-        w.surface = std::move(resized);
+        w.surface.Resize(width, height, pixel);
     }
-    w.surfaceWidth = width;
     RetargetDCsOf(w.hwnd);
 }
 
@@ -69,7 +76,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     COLORREF background;
     bool hasBackground = BrushColour(w->background, &background);
     if (erase && hasBackground)
-        EraseLater(w->surface.data(), w->clientWidth, r, ToSurface(background));
+        EraseLater(w->surface.DrawTarget(), w->surface.Width(), r, ToSurface(background));
     HDC dc = NewDC(hwnd, r);
     // fErase: an erase was asked for and the class has no brush to do it with.
     *paint = PAINTSTRUCT{dc, erase && !hasBackground ? TRUE : FALSE, r};
@@ -85,10 +92,10 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 namespace core {
 
 SurfaceView Surface(HWND hwnd) {
-    FlushDrawing();
     Window* w = FindFrame(hwnd);
     if (!w) return SurfaceView{nullptr, 0, 0};
-    return SurfaceView{w->surface.data(), w->clientWidth, w->clientHeight};
+    return SurfaceView{w->surface.Pixels(), static_cast<std::int16_t>(w->surface.Width()),
+                       static_cast<std::int16_t>(w->surface.Height())};
 }
 
 } // namespace core

@@ -13,10 +13,44 @@ namespace {
 // A group whose rectangles start and end on more rows than this is written rectangle by
 // rectangle instead: sorting it into rows would cost more than it saves.
 constexpr std::size_t kMaxEdges = 32;
-// So is a group this small, as a paint that flushes often (with slanted lines) leaves them,
-// and one taller than this.
+// So is a group of few rectangles on few rows, as a paint that flushes often (with slanted
+// lines) leaves them: there is nothing to copy from row to row.
 constexpr std::size_t kFewRects = 16;
-constexpr int kMaxGroupRows = 512;
+constexpr int kFewRows = 32;
+// The edges of a group up to this tall are found by marking rows; those of a taller one (a
+// large cell's) by sorting them in as they come.
+constexpr int kMarkedRows = 512;
+
+// The rows on which the group's rectangles start or end, in order, in edges; false when there
+// are more than kMaxEdges.
+bool FindEdges(const KeptDrawing& g, int (&edges)[kMaxEdges], std::size_t& count) {
+    const int height = g.bottom - g.top;
+    count = 0;
+    if (height <= kMarkedRows) {
+        std::uint8_t isEdge[kMarkedRows + 1] = {};
+        for (const KeptRect& r : g.rects) {
+            isEdge[r.top - g.top] = 1;
+            isEdge[r.bottom - g.top] = 1;
+        }
+        for (int y = 0; y <= height; ++y) {
+            if (!isEdge[y]) continue;
+            if (count == kMaxEdges) return false;
+            edges[count++] = g.top + y;
+        }
+        return true;
+    }
+    for (const KeptRect& r : g.rects) {
+        for (const int y : {r.top, r.bottom}) {
+            int* at = std::lower_bound(edges, edges + count, y);
+            if (at != edges + count && *at == y) continue;
+            if (count == kMaxEdges) return false;
+            std::copy_backward(at, edges + count, edges + count + 1);
+            *at = y;
+            ++count;
+        }
+    }
+    return true;
+}
 
 // The erase owed to the group's surface, on the rows from top to bottom that lack it, apart
 // from [keepLeft, keepRight), which the drawing covers on each of them.
@@ -51,26 +85,12 @@ void WriteInOrder(KeptDrawing& g) {
 // the row, each pixel of it ends as the last span over it left it, whatever was there before:
 // the band's first row is written span by span and copied to the others.
 void WriteByRows(KeptDrawing& g) {
-    const int height = g.bottom - g.top;
-    if (g.rects.size() < kFewRects || height > kMaxGroupRows) {
-        WriteInOrder(g);
-        return;
-    }
-    // The rows on which rectangles start or end, marked, then read off in order.
-    std::uint8_t isEdge[kMaxGroupRows + 1] = {};
-    for (const KeptRect& r : g.rects) {
-        isEdge[r.top - g.top] = 1;
-        isEdge[r.bottom - g.top] = 1;
-    }
     int edges[kMaxEdges];
     std::size_t count = 0;
-    for (int y = 0; y <= height; ++y) {
-        if (!isEdge[y]) continue;
-        if (count == kMaxEdges) {
-            WriteInOrder(g);
-            return;
-        }
-        edges[count++] = g.top + y;
+    if ((g.rects.size() < kFewRects && g.bottom - g.top <= kFewRows) ||
+        !FindEdges(g, edges, count)) {
+        WriteInOrder(g);
+        return;
     }
     for (std::size_t e = 0; e + 1 < count; ++e) {
         const int top = edges[e], bottom = edges[e + 1];

@@ -39,6 +39,36 @@ struct Control {
     bool selected = false; // an edit field whose whole text is selected
 };
 
+void FlushDrawing();
+
+// A frame's client surface: width * height pixels, 0x00RRGGBB, rows from the top, that persist
+// between paints. The drawing calls do not write it at once: they keep rectangles (spans.cpp)
+// that reach the pixels later. Everyone else reaches the pixels through Pixels(), which writes
+// out what is kept first, so that a reader sees every drawing and a later write of a kept
+// rectangle never lands over what was written directly.
+class ClientSurface {
+public:
+    std::uint32_t* Pixels() {
+        FlushDrawing();
+        return pixels_.data();
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The drawing calls' own way in, past the kept rectangles: for device contexts and the
+    // writer of what is kept, which keep to the order of the drawing themselves.
+    std::uint32_t* DrawTarget() { return pixels_.data(); }
+    // Keeps the pixels where they fit; those the new size uncovers are `fill`.
+    void Resize(int width, int height, std::uint32_t fill);
+    // A new size whose pixels are left as they are: the caller owes every one of them an erase.
+    // The buffer keeps its memory across sizes, so that a series of size changes allocates
+    // rarely.
+    void ResizeUnwritten(int width, int height);
+
+private:
+    std::vector<std::uint32_t> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
 struct Window {
     HWND hwnd = 0;
     bool isDialog = false;
@@ -56,10 +86,8 @@ struct Window {
     RECT outer{};             // screen coordinates
     std::int16_t clientWidth = 0, clientHeight = 0;
 
-    // Frames: the persistent client surface (0x00RRGGBB, rows from the top) and what is
-    // invalid in it.
-    std::vector<std::uint32_t> surface;
-    std::int16_t surfaceWidth = 0; // the surface's row length, equal to clientWidth
+    // Frames: the client surface, the size of the client area, and what is invalid in it.
+    ClientSurface surface;
     RECT update{};
     bool erase = false;
 
@@ -252,7 +280,8 @@ inline void FillRun(std::uint32_t* p, int n, std::uint32_t pixel) {
 
 // Rectangles drawn into a surface are kept and written row by row (spans.cpp). r is not
 // empty and lies inside the surface. Whatever reads or writes a surface other than through
-// DrawRect calls FlushDrawing first; DiscardDrawing forgets what is kept (between tests).
+// DrawRect goes through ClientSurface::Pixels, which calls FlushDrawing first; DiscardDrawing
+// forgets what is kept (between tests).
 struct KeptRect {
     int left, top, right, bottom; // full ints: stored as they come, with no packing
     std::uint32_t pixel;

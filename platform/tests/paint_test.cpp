@@ -225,8 +225,10 @@ struct DrawCall {
     COLORREF colour;
 };
 
-std::vector<COLORREF> DrawnByHand(int width, int height, const std::vector<DrawCall>& calls) {
-    std::vector<COLORREF> pixels(static_cast<std::size_t>(width) * height, kOlive);
+// `before` is the picture they are drawn over, width * height pixels.
+std::vector<COLORREF> DrawnByHand(int width, int height, const std::vector<DrawCall>& calls,
+                                  std::vector<COLORREF> before) {
+    std::vector<COLORREF> pixels = std::move(before);
     auto put = [&](int x, int y, COLORREF c) {
         if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = c;
     };
@@ -247,7 +249,9 @@ std::vector<COLORREF> DrawnByHand(int width, int height, const std::vector<DrawC
 
 // Scenes of many drawings on a few rows at once, as a board's cells are drawn: each pixel ends
 // as the last drawing over it left it, also where drawings overlap, leave gaps between them or
-// are read back before the paint ends.
+// are read back before the paint ends. Each scene is painted over an earlier picture whose
+// rows each have a colour of their own, once erased and once not: a gap shows the erase or
+// that row's own earlier pixel, never a pixel of another row.
 TEST_F(Paint, ManyDrawingsEndAsIfEachWereWrittenAtOnce) {
     constexpr int kW = 64, kH = 48;
     const COLORREF dark = RGB(0, 0, 0), light = RGB(0, 255, 0), fill = RGB(0, 128, 0);
@@ -295,9 +299,22 @@ TEST_F(Paint, ManyDrawingsEndAsIfEachWereWrittenAtOnce) {
     slanted.insert(slanted.begin() + 40, {DrawCall::Line, 0, 0, 40, 40, kInk});
     slanted.push_back({DrawCall::Line, 50, 2, 10, 42, kInk});
     slanted.push_back({DrawCall::Rect, 20, 20, 30, 30, light});
+    // Cells taller than a few hundred rows, with a one-pixel gap between two of them that a line
+    // fills on part of its height, and one overlapping both and reaching further down; and a
+    // tall rectangle crossed by more short lines than a group is sorted into rows for.
+    constexpr int kTallW = 48, kTallH = 1100;
+    const std::vector<DrawCall> tall = {
+        {DrawCall::Rect, 2, 3, 22, 1003, fill},    {DrawCall::Rect, 23, 3, 45, 1003, light},
+        {DrawCall::Line, 22, 500, 22, 900, dark},  {DrawCall::Line, 44, 3, 2, 3, dark},
+        {DrawCall::Rect, 10, 700, 40, 1090, kInk},
+    };
+    std::vector<DrawCall> crossed = {{DrawCall::Rect, 1, 1, 47, 1050, fill}};
+    for (int i = 0; i < 40; ++i)
+        crossed.push_back({DrawCall::Line, 3 + i, 10 + 25 * i, 30 + i, 10 + 25 * i, dark});
     struct Case {
         const char* name;
         std::vector<DrawCall> calls;
+        int width = kW, height = kH;
     };
     const Case cases[] = {
         {"cells that tile their rows", cells(6, 0)},
@@ -307,53 +324,74 @@ TEST_F(Paint, ManyDrawingsEndAsIfEachWereWrittenAtOnce) {
         {"rectangles and lines anywhere, overlapping", scattered(false)},
         {"the same with pixels read back in between", scattered(true)},
         {"cells crossed by slanted lines", slanted},
+        {"tall cells", tall, kTallW, kTallH},
+        {"a tall rectangle crossed by many lines", crossed, kTallW, kTallH},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing_platform::Reset();
-        background = CreateSolidBrush(kOlive);
-        HWND hwnd = Frame(0, kW, kH);
-        const std::vector<COLORREF> expected = DrawnByHand(kW, kH, c.calls);
-        std::vector<DrawCall> done;
-        bool readsMatched = true;
-        // Erased, not filled: the background is no drawing, and the scene's own drawings are
-        // then all that the paint keeps.
-        g_draw = [&](HDC dc, const PAINTSTRUCT&) {
-            for (const DrawCall& call : c.calls) {
-                if (call.kind == DrawCall::Rect) {
+    for (const Case& c : cases)
+        for (const bool erased : {true, false}) {
+            const int w = c.width, h = c.height;
+            std::vector<DrawCall> earlier;
+            for (int y = 0; y < h; ++y)
+                earlier.push_back({DrawCall::Rect, 0, y, w, y + 1, RGB(40 + y % 50 * 4, 200, 60)});
+            const std::vector<COLORREF> olive(static_cast<std::size_t>(w) * h, kOlive);
+            const std::vector<COLORREF> striped = DrawnByHand(w, h, earlier, olive);
+            SCOPED_TRACE(std::string(c.name) + (erased ? ", erased" : ", not erased"));
+            testing_platform::Reset();
+            background = CreateSolidBrush(kOlive);
+            HWND hwnd = Frame(0, w, h);
+            g_draw = [&](HDC dc, const PAINTSTRUCT&) {
+                for (const DrawCall& call : earlier)
                     Fill(dc,
                          RECT{static_cast<std::int16_t>(call.left),
                               static_cast<std::int16_t>(call.top),
                               static_cast<std::int16_t>(call.right),
                               static_cast<std::int16_t>(call.bottom)},
                          call.colour);
-                } else if (call.kind == DrawCall::Line) {
-                    HPEN pen = CreatePen(PS_SOLID, 1, call.colour);
-                    HGDIOBJ previous = SelectObject(dc, pen);
-                    MoveTo(dc, static_cast<std::int16_t>(call.left),
-                           static_cast<std::int16_t>(call.top));
-                    LineTo(dc, static_cast<std::int16_t>(call.right),
-                           static_cast<std::int16_t>(call.bottom));
-                    DeleteObject(SelectObject(dc, previous));
-                } else if (call.left >= 0 && call.top >= 0 && call.left < kW && call.top < kH) {
-                    const std::vector<COLORREF> sofar = DrawnByHand(kW, kH, done);
-                    if (Pixel(hwnd, call.left, call.top) != sofar[call.top * kW + call.left])
-                        readsMatched = false;
+            };
+            InvalidateRect(hwnd, nullptr, FALSE);
+            RunUntilIdle();
+            const std::vector<COLORREF>& before = erased ? olive : striped;
+            const std::vector<COLORREF> expected = DrawnByHand(w, h, c.calls, before);
+            std::vector<DrawCall> done;
+            bool readsMatched = true;
+            // Erased or not, never filled first: the background is no drawing, and the scene's own
+            // drawings are then all that the paint keeps.
+            g_draw = [&](HDC dc, const PAINTSTRUCT&) {
+                for (const DrawCall& call : c.calls) {
+                    if (call.kind == DrawCall::Rect) {
+                        Fill(dc,
+                             RECT{static_cast<std::int16_t>(call.left),
+                                  static_cast<std::int16_t>(call.top),
+                                  static_cast<std::int16_t>(call.right),
+                                  static_cast<std::int16_t>(call.bottom)},
+                             call.colour);
+                    } else if (call.kind == DrawCall::Line) {
+                        HPEN pen = CreatePen(PS_SOLID, 1, call.colour);
+                        HGDIOBJ previous = SelectObject(dc, pen);
+                        MoveTo(dc, static_cast<std::int16_t>(call.left),
+                               static_cast<std::int16_t>(call.top));
+                        LineTo(dc, static_cast<std::int16_t>(call.right),
+                               static_cast<std::int16_t>(call.bottom));
+                        DeleteObject(SelectObject(dc, previous));
+                    } else if (call.left >= 0 && call.top >= 0 && call.left < w && call.top < h) {
+                        const std::vector<COLORREF> sofar = DrawnByHand(w, h, done, before);
+                        if (Pixel(hwnd, call.left, call.top) != sofar[call.top * w + call.left])
+                            readsMatched = false;
+                    }
+                    done.push_back(call);
                 }
-                done.push_back(call);
-            }
-        };
-        InvalidateRect(hwnd, nullptr, TRUE);
-        RunUntilIdle();
-        g_draw = nullptr;
-        EXPECT_TRUE(readsMatched);
-        int wrong = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                if (Pixel(hwnd, x, y) != expected[y * kW + x] && wrong++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y;
-        EXPECT_EQ(wrong, 0);
-    }
+            };
+            InvalidateRect(hwnd, nullptr, erased ? TRUE : FALSE);
+            RunUntilIdle();
+            g_draw = nullptr;
+            EXPECT_TRUE(readsMatched);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (Pixel(hwnd, x, y) != expected[y * w + x] && wrong++ < 5)
+                        ADD_FAILURE() << "pixel " << x << "," << y;
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 TEST_F(Paint, InvalidationGrowsOneBoundingRectangleInsideTheClientArea) {

@@ -20,10 +20,11 @@ const Control* FindItem(HWND dialog, std::int16_t id) {
 namespace testing_platform {
 
 COLORREF Pixel(HWND hwnd, int x, int y) {
-    FlushDrawing();
     Window* w = FindFrame(hwnd);
-    if (!w || x < 0 || y < 0 || x >= w->clientWidth || y >= w->clientHeight) return 0xFFFFFFFF;
-    return FromSurface(w->surface[static_cast<std::size_t>(y) * w->clientWidth + x]);
+    if (!w || x < 0 || y < 0 || x >= w->surface.Width() || y >= w->surface.Height())
+        return 0xFFFFFFFF;
+    return FromSurface(
+        w->surface.Pixels()[static_cast<std::ptrdiff_t>(y) * w->surface.Width() + x]);
 }
 
 std::string Caption(HWND hwnd) {

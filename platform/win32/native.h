@@ -96,6 +96,10 @@ std::int32_t DefaultFrame(Native hwnd, unsigned message, std::uint16_t wParam, s
 // Painting. BeginPaint's record is kept by the native side under the device context.
 Native BeginPainting(Native hwnd, NativeRect* update, bool* erase);
 void EndPainting(Native hwnd, Native dc);
+// WM_ERASEBKGND of a frame with the device context given: erased in the picture off the
+// screen too. True, with the answer of DefWindowProc in *answer, when the erase went there
+// alone (inside BeginPaint); false when DefWindowProc is still to erase the window.
+bool EraseOffScreen(Native hwnd, Native dc, std::int32_t* answer);
 void Invalidate(Native hwnd, const NativeRect* rect, bool erase);
 Native SolidBrush(std::uint32_t colour);
 Native SolidPen(int style, int width, std::uint32_t colour);

@@ -1,37 +1,205 @@
-// The real side of painting: BeginPaint's record kept per device context, and the GDI calls
-// the game's drawing makes.
+// The real side of painting: each frame paints into a picture off the screen that is copied to
+// the window once at the end of the paint, and the GDI calls the game's drawing makes.
 #include "native.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace win32 {
 
 namespace {
 
-std::unordered_map<HDC, PAINTSTRUCT>& Paints() {
-    static std::unordered_map<HDC, PAINTSTRUCT> paints;
+// A frame's picture off the screen: a memory device context holding a top-down 32-bit DIB
+// section of the client area's size. Real GDI draws every call of the game into it, exactly as
+// it would into the window; only the copy to the window is one call per paint instead of one
+// per drawing. Kept between paints, so its pixels persist as the window's do, and remade only
+// when the size changes.
+struct OffScreen {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ original = nullptr; // the memory context's own bitmap, put back before it goes
+    int width = 0, height = 0;
+};
+
+// A paint in progress, under the device context handed to the game: the real BeginPaint's
+// record, and the picture off the screen when the paint goes there.
+struct Painting {
+    HWND hwnd;
+    PAINTSTRUCT ps;
+    OffScreen* offScreen;
+    int saved; // the memory context's state before the paint, restored after it
+};
+
+std::unordered_map<HDC, Painting>& Paints() {
+    static std::unordered_map<HDC, Painting> paints;
     return paints;
+}
+
+std::unordered_map<HWND, OffScreen>& OffScreens() {
+    static std::unordered_map<HWND, OffScreen> offScreens;
+    return offScreens;
+}
+
+// The pen and brush of the picture being painted, known here so that selecting what it holds
+// already (the game puts the stock black pen back into a context that holds it) asks GDI
+// nothing. A paint starts from a context's defaults, as the state saved before it has them.
+struct Selected {
+    Native dc = nullptr;
+    Native pen = nullptr, brush = nullptr;
+};
+Selected g_selected;
+
+// The frame whose BeginPaint is running with a picture off the screen: its erase goes there.
+HWND g_erasing = nullptr;
+OffScreen* g_erasingInto = nullptr;
+
+void Drop(const OffScreen& o) {
+    if (o.original) SelectObject(o.dc, o.original);
+    if (o.bitmap) DeleteObject(o.bitmap);
+    if (o.dc) DeleteDC(o.dc);
+}
+
+// The frame's picture off the screen at this size, made or remade; null when none can be made
+// (an empty client area), and the paint then goes to the window as it is. A remade picture
+// keeps the old one's pixels where they fit.
+OffScreen* Fit(HWND hwnd, int width, int height) {
+    auto& offScreens = OffScreens();
+    auto it = offScreens.find(hwnd);
+    if (it == offScreens.end()) {
+        // A new frame: the pictures of frames that are gone go first.
+        std::erase_if(offScreens, [](auto& entry) {
+            if (IsWindow(entry.first)) return false;
+            Drop(entry.second);
+            return true;
+        });
+        it = offScreens.emplace(hwnd, OffScreen{}).first;
+    }
+    OffScreen& o = it->second;
+    if (o.dc && o.width == width && o.height == height) return &o;
+    if (width <= 0 || height <= 0) return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return nullptr;
+    if (!o.dc) {
+        o.dc = CreateCompatibleDC(nullptr);
+        if (!o.dc) {
+            DeleteObject(bitmap);
+            return nullptr;
+        }
+        o.original = SelectObject(o.dc, bitmap);
+    } else {
+        HDC copy = CreateCompatibleDC(nullptr);
+        if (copy) {
+            HGDIOBJ own = SelectObject(copy, bitmap);
+            BitBlt(copy, 0, 0, std::min(width, o.width), std::min(height, o.height), o.dc, 0, 0,
+                   SRCCOPY);
+            SelectObject(copy, own);
+            DeleteDC(copy);
+        }
+        SelectObject(o.dc, bitmap);
+        DeleteObject(o.bitmap);
+    }
+    o.bitmap = bitmap;
+    o.width = width;
+    o.height = height;
+    return &o;
+}
+
+// Clips the picture as the window's device context is clipped: its system region, in screen
+// coordinates, moved to the client area's. False when the region cannot be read.
+bool ClipLike(HDC windowDc, HDC picture) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (!region) return false;
+    POINT origin{};
+    const bool read = GetRandomRgn(windowDc, region, SYSRGN) == 1 && GetDCOrgEx(windowDc, &origin);
+    if (read) {
+        OffsetRgn(region, -origin.x, -origin.y);
+        SelectClipRgn(picture, region);
+    }
+    DeleteObject(region);
+    return read;
 }
 
 } // namespace
 
+// The paint's drawing is clipped in the picture as it would be on the window, to the update
+// region: GDI draws nothing there that the window would not show.
 Native BeginPainting(Native hwnd, NativeRect* update, bool* erase) {
+    const HWND window = static_cast<HWND>(hwnd);
+    RECT client{};
+    GetClientRect(window, &client);
+    OffScreen* o = Fit(window, client.right, client.bottom);
+    g_erasing = o ? window : nullptr;
+    g_erasingInto = o;
     PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(static_cast<HWND>(hwnd), &ps);
-    if (!dc) return nullptr;
-    Paints()[dc] = ps;
+    HDC windowDc = BeginPaint(window, &ps);
+    g_erasing = nullptr;
+    g_erasingInto = nullptr;
+    if (!windowDc) return nullptr;
+    int saved = o ? SaveDC(o->dc) : 0;
+    if (saved && !ClipLike(windowDc, o->dc))
+        IntersectClipRect(o->dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right,
+                          ps.rcPaint.bottom);
+    if (!saved) o = nullptr;
+    HDC dc = o ? o->dc : windowDc;
+    Paints()[dc] = Painting{window, ps, o, saved};
+    if (o) g_selected = Selected{dc, GetStockObject(BLACK_PEN), GetStockObject(WHITE_BRUSH)};
     *update = NativeRect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
     *erase = ps.fErase != 0;
     return dc;
 }
 
-void EndPainting(Native hwnd, Native dc) {
+void EndPainting(Native, Native dc) {
     auto it = Paints().find(static_cast<HDC>(dc));
     if (it == Paints().end()) return;
-    EndPaint(static_cast<HWND>(hwnd), &it->second);
+    Painting& p = it->second;
+    if (p.offScreen) {
+        const RECT& r = p.ps.rcPaint;
+        BitBlt(p.ps.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, p.offScreen->dc, r.left,
+               r.top, SRCCOPY);
+        RestoreDC(p.offScreen->dc, p.saved);
+        if (g_selected.dc == p.offScreen->dc) g_selected = Selected{};
+    }
+    EndPaint(p.hwnd, &p.ps);
     Paints().erase(it);
+}
+
+// Inside the paint the window gets the erase with the drawing at EndPaint. Outside one (a size
+// change or a show erases at once) the window is erased as it is and the picture in the same
+// region, so that the next paint copies back what the window shows.
+bool EraseOffScreen(Native hwnd, Native dc, std::int32_t* answer) {
+    const HWND window = static_cast<HWND>(hwnd);
+    // As DefWindowProc erases: with the class brush, a system colour's when it names one.
+    auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(window, GCLP_HBRBACKGROUND));
+    const auto value = reinterpret_cast<std::uintptr_t>(brush);
+    if (value && value <= COLOR_MENUBAR + 1) brush = GetSysColorBrush(static_cast<int>(value - 1));
+    const bool painting = window == g_erasing;
+    RECT client{};
+    GetClientRect(window, &client);
+    OffScreen* o = painting ? g_erasingInto
+                   : brush  ? Fit(window, client.right, client.bottom)
+                            : nullptr;
+    if (o && brush) {
+        const int saved = SaveDC(o->dc);
+        if (saved && ClipLike(static_cast<HDC>(dc), o->dc)) {
+            const RECT whole{0, 0, o->width, o->height};
+            FillRect(o->dc, &whole, brush);
+        }
+        if (saved) RestoreDC(o->dc, saved);
+    }
+    if (!painting) return false;
+    *answer = brush ? 1 : 0;
+    return true;
 }
 
 void Invalidate(Native hwnd, const NativeRect* rect, bool erase) {
@@ -51,12 +219,26 @@ Native SolidPen(int style, int width, std::uint32_t colour) {
     return CreatePen(style, width, colour);
 }
 
+// Stock objects never change: each is asked of GDI once.
 Native StockObject(int index) {
-    return GetStockObject(index);
+    static std::array<HGDIOBJ, STOCK_LAST + 1> stock{};
+    if (index < 0 || index > STOCK_LAST) return GetStockObject(index);
+    HGDIOBJ& object = stock[static_cast<std::size_t>(index)];
+    if (!object) object = GetStockObject(index);
+    return object;
 }
 
 Native Select(Native dc, Native object) {
-    return SelectObject(static_cast<HDC>(dc), static_cast<HGDIOBJ>(object));
+    Selected& s = g_selected;
+    if (dc == s.dc && (object == s.pen || object == s.brush)) return object;
+    HGDIOBJ previous = SelectObject(static_cast<HDC>(dc), static_cast<HGDIOBJ>(object));
+    if (dc == s.dc && previous) {
+        if (previous == s.pen)
+            s.pen = object;
+        else if (previous == s.brush)
+            s.brush = object;
+    }
+    return previous;
 }
 
 bool DeleteGdiObject(Native object) {

@@ -328,7 +328,12 @@ std::int32_t DefaultFrame(Native hwnd, unsigned message, std::uint16_t wParam,
         const Frame f = frames[top];
         if (f.hwnd == hwnd && f.message == message && f.wParam16 == wParam &&
             f.lParam16 == lParam) {
-            const LRESULT answer = DefWindowProcW(f.hwnd, f.message, f.wParam, f.lParam);
+            std::int32_t erased = 0;
+            const LRESULT answer =
+                f.message == WM_ERASEBKGND &&
+                        EraseOffScreen(f.hwnd, reinterpret_cast<HDC>(f.wParam), &erased)
+                    ? erased
+                    : DefWindowProcW(f.hwnd, f.message, f.wParam, f.lParam);
             frames[top].answer = answer;
             frames[top].answered = true;
             return static_cast<std::int32_t>(answer);
