@@ -1,5 +1,5 @@
-// win16.h's remaining services on Windows: the system's beep, help in the user's browser, the
-// program's entry, and the cut of the texts handed back to the game.
+// win16.h's remaining services on Windows: the system's beep, help in the user's browser, and
+// the cut of the texts handed back to the game.
 #include "tables.h"
 #include "text/utf8.h"
 
@@ -8,22 +8,6 @@
 #include <vector>
 
 using namespace win32;
-
-namespace win32 {
-
-HandleTable<PlainEntry>& Icons() {
-    static HandleTable<PlainEntry> table;
-    return table;
-}
-
-// The module's own instance is 1; the game only hands it back to the platform.
-int RunGame(const std::string& commandLine, int cmdShow) {
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    return WinMain(1, 0, line.data(), static_cast<std::int16_t>(cmdShow));
-}
-
-} // namespace win32
 
 std::int16_t win32::CopyOut(const std::string& text, LPSTR buffer, std::int16_t size) {
     if (!buffer || size <= 0) return 0;
@@ -35,6 +19,7 @@ std::int16_t win32::CopyOut(const std::string& text, LPSTR buffer, std::int16_t 
 
 // The system's sound for the type.
 BOOL MessageBeep(UINT type) {
+    ++Counted().beeps;
     return Beep(type) ? TRUE : FALSE;
 }
 
