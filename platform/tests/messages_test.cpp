@@ -181,7 +181,7 @@ TEST_F(Messages, SendMessageFromInsideTheProcedureReentersItAndReturnsItsResult)
 }
 
 // A command from a control carries the id, the notification and the control's own handle,
-// sent or posted.
+// sent or posted (a second window stands in for the control).
 TEST_F(Messages, ACommandReachesTheFrameWithItsControlsHandle) {
     HWND hwnd = Frame();
     HWND control = CreateWindow("Test", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -18,7 +18,7 @@ protected:
 // A known difference, marked in place: true on `where`, whose real interface is known to differ
 // from the core in what the case checks next, for `reason`. The reason goes with the test's
 // result and into the output ("[ DIFFERS  ]"), so a run lists every difference it met. A case
-// that cannot hold at all there ends with SKIP_WHERE_DIFFERENT.
+// that cannot hold there at all leaves the rest out with SKIP_WHERE_DIFFERENT.
 inline bool KnownDifference(testing_platform::Implementation where, const char* reason) {
     if (testing_platform::Running() != where) return false;
     ::testing::Test::RecordProperty("known_difference", reason);
