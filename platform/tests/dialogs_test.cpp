@@ -57,13 +57,19 @@ namespace {
 BOOL g_initAnswer = TRUE;
 bool g_deleteClose = false;
 std::vector<WORD> g_commands;
+std::vector<LPARAM> g_commandParams;
+WPARAM g_initParam;
 
-BOOL RecordingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+BOOL RecordingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        g_initParam = wParam;
         if (g_deleteClose) DeleteMenu(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND);
         return g_initAnswer;
-    case WM_COMMAND: g_commands.push_back(wParam); return TRUE;
+    case WM_COMMAND:
+        g_commands.push_back(wParam);
+        g_commandParams.push_back(lParam);
+        return TRUE;
     }
     return FALSE;
 }
@@ -90,6 +96,23 @@ LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
+
+// The commands the buttons, keys and Close gave.
+std::vector<WORD> ButtonCommands() {
+    if (!KnownDifference(kOnWin32, "a real edit field tells the dialog of its focus and its "
+                                   "changes with WM_COMMAND (EN_SETFOCUS, EN_CHANGE, ...), which "
+                                   "the core's does not; the game acts on button ids only"))
+        return g_commands;
+    std::vector<WORD> buttons;
+    for (WORD id : g_commands)
+        if (id != kEdit) buttons.push_back(id);
+    return buttons;
+}
+
+// WM_INITDIALOG's zero answer leaves the focus nowhere in the core.
+constexpr const char* kFocusOnActivation =
+    "the real dialog manager gives the first tab stop the focus when the dialog is activated, "
+    "even after a zero answer to WM_INITDIALOG; the game's procedures answer nonzero";
 
 using Action = std::function<void(HWND dialog)>;
 
@@ -118,6 +141,8 @@ protected:
         g_initAnswer = TRUE;
         g_deleteClose = false;
         g_commands.clear();
+        g_commandParams.clear();
+        g_initParam = 0;
         g_ownerPresses = g_ownerPaints = 0;
         g_ownerColour = RGB(10, 20, 30);
         g_ownerUser.clear();
@@ -222,10 +247,32 @@ TEST_F(Dialogs, KeysCloseAndClicksBecomeCommands) {
                           closeEnabled = testing_platform::CloseEnabled(d);
                       }),
                   77);
-        EXPECT_EQ(g_commands, c.commands);
-        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(ButtonCommands(), c.commands);
+        if (c.initAnswer || !KnownDifference(kOnWin32, kFocusOnActivation)) {
+            EXPECT_EQ(focus, c.focus);
+        }
         EXPECT_EQ(closeEnabled, !c.deleteClose);
     }
+}
+
+// WM_INITDIALOG's wParam is the first tab stop; a click's command carries the button's own
+// handle and BN_CLICKED (0).
+TEST_F(Dialogs, MessagesCarryTheControlsHandles) {
+    HWND edit = 0, other = 0;
+    Run(kDialogA, {Click(kOther)}, RecordingDlgProc, [&](HWND d) {
+        edit = GetDlgItem(d, kEdit);
+        other = GetDlgItem(d, kOther);
+    });
+    EXPECT_NE(edit, 0);
+    EXPECT_EQ(g_initParam, edit);
+    ASSERT_EQ(g_commands.size(), g_commandParams.size());
+    bool clicked = false;
+    for (std::size_t i = 0; i < g_commands.size(); ++i) {
+        if (g_commands[i] != kOther) continue;
+        clicked = true;
+        EXPECT_EQ(g_commandParams[i], MAKELPARAM(other, 0));
+    }
+    EXPECT_TRUE(clicked);
 }
 
 TEST_F(Dialogs, FocusStartsOnTheFirstTabStopAndTabWalksTheTemplateOrder) {
@@ -263,14 +310,16 @@ TEST_F(Dialogs, FocusStartsOnTheFirstTabStopAndTabWalksTheTemplateOrder) {
         EXPECT_EQ(seen[i].first, steps[i].focus);
         EXPECT_EQ(seen[i].second, steps[i].editSelected);
     }
-    EXPECT_TRUE(g_commands.empty());
+    EXPECT_TRUE(ButtonCommands().empty());
 }
 
 TEST_F(Dialogs, AZeroAnswerToInitDialogLeavesTheFocusAlone) {
     g_initAnswer = FALSE;
     std::int16_t focus = -1;
     Run(kDialogA, {}, RecordingDlgProc, [&](HWND d) { focus = FocusedControl(d); });
-    EXPECT_EQ(focus, 0);
+    if (!KnownDifference(kOnWin32, kFocusOnActivation)) {
+        EXPECT_EQ(focus, 0);
+    }
 }
 
 BOOL EndingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -309,7 +358,11 @@ TEST_F(Dialogs, DialogBoxReturnsEndDialogsResultAndTheDialogIsGone) {
 
 TEST_F(Dialogs, TheQuitMessageEndsARunningDialogAndReachesTheOuterLoop) {
     Script([] { PostQuitMessage(4); });
-    EXPECT_EQ(DialogBox(1, MAKEINTRESOURCE(kDialogB), owner, RecordingDlgProc), -1);
+    const std::int16_t result = DialogBox(1, MAKEINTRESOURCE(kDialogB), owner, RecordingDlgProc);
+    if (!KnownDifference(kOnWin32, "the real DialogBox ended by the quit message returns the "
+                                   "dialog's result so far, not -1; the game ends either way")) {
+        EXPECT_EQ(result, -1);
+    }
     EXPECT_EQ(ActiveDialog(), 0);
     MSG msg;
     EXPECT_EQ(GetMessage(&msg, 0, 0, 0), FALSE);
@@ -390,12 +443,29 @@ TEST_F(Dialogs, GetDlgItemIntReadsTheTypedNumber) {
         BOOL translated;
     };
     const Case cases[] = {
-        {"7", FALSE, 7, TRUE},         {"07", FALSE, 7, TRUE},         {" 7", FALSE, 7, TRUE},
-        {"\t 42", FALSE, 42, TRUE},    {"", FALSE, 0, FALSE},          {"abc", FALSE, 0, FALSE},
-        {"-1", FALSE, 0, FALSE},       {"7x", FALSE, 7, TRUE},         {"99999", FALSE, 0, FALSE},
-        {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},     {"0", FALSE, 0, TRUE},
-        {"-1", TRUE, 0xFFFF, TRUE},    {"-32768", TRUE, 0x8000, TRUE}, {"32767", TRUE, 32767, TRUE},
-        {"32768", TRUE, 0, FALSE},     {"-", TRUE, 0, FALSE},          {"7 8", FALSE, 7, TRUE},
+        {"7", FALSE, 7, TRUE},
+        {"07", FALSE, 7, TRUE},
+        {" 7", FALSE, 7, TRUE},
+        {"\t 42", FALSE, 42, TRUE},
+        {"", FALSE, 0, FALSE},
+        {"abc", FALSE, 0, FALSE},
+        {"-1", FALSE, 0, FALSE},
+        {"7x", FALSE, 7, TRUE},
+        {"99999", FALSE, 0, FALSE},
+        {"65535", FALSE, 65535, TRUE},
+        {"65536", FALSE, 0, FALSE},
+        {"0", FALSE, 0, TRUE},
+        {"-1", TRUE, 0xFFFF, TRUE},
+        {"-32768", TRUE, 0x8000, TRUE},
+        {"32767", TRUE, 32767, TRUE},
+        {"32768", TRUE, 0, FALSE},
+        {"-", TRUE, 0, FALSE},
+        {"7 8", FALSE, 7, TRUE},
+        // Past 16 bits even where 32 bits would cut to a small number; no sign but '-'; ASCII
+        // digits only.
+        {"65539", FALSE, 0, FALSE},
+        {"+5", FALSE, 0, FALSE},
+        {"７", FALSE, 0, FALSE},
     };
     std::vector<Action> actions;
     std::vector<std::pair<UINT, BOOL>> got;

@@ -89,14 +89,25 @@ TEST_F(Messages, CreateSeesTheClientSizeAndSizeFollowsBeforeTheWindowShows) {
     EXPECT_GT(client.bottom, 0);
     EXPECT_EQ(g_clientAtCreate.right, client.right);
     EXPECT_EQ(g_clientAtCreate.bottom, client.bottom);
-    ASSERT_EQ(Got(), (std::vector<UINT>{WM_CREATE, WM_SIZE}));
-    EXPECT_EQ(g_seen[1].wParam, SIZE_RESTORED);
-    EXPECT_EQ(g_seen[1].lParam,
-              MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    const bool sizeOnShow = KnownDifference(
+        kOnWin32, "Windows sends a hidden window's first WM_SIZE from ShowWindow, not from "
+                  "CreateWindow; the game reads its size in WM_CREATE, so either serves it");
+    auto checkSize = [&] {
+        ASSERT_EQ(Got(), (std::vector<UINT>{WM_CREATE, WM_SIZE}));
+        EXPECT_EQ(g_seen[1].wParam, SIZE_RESTORED);
+        EXPECT_EQ(g_seen[1].lParam,
+                  MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    };
+    if (sizeOnShow) {
+        EXPECT_EQ(Got(), std::vector<UINT>{WM_CREATE});
+    } else {
+        checkSize();
+    }
     EXPECT_FALSE(testing_platform::IsVisible(hwnd));
     EXPECT_EQ(testing_platform::Caption(hwnd), "ペルモラ");
     ShowWindow(hwnd, SW_SHOWNORMAL);
     EXPECT_TRUE(testing_platform::IsVisible(hwnd));
+    if (sizeOnShow) checkSize();
     // The new window is wholly invalid: its first paint comes from the loop.
     RunUntilIdle();
     EXPECT_EQ(Got().back(), WM_PAINT);
@@ -167,6 +178,25 @@ TEST_F(Messages, SendMessageFromInsideTheProcedureReentersItAndReturnsItsResult)
     EXPECT_EQ(SendMessage(hwnd, WM_USER + 10, 3, 0), 103);
     EXPECT_EQ(g_deepest, 4);
     EXPECT_EQ(g_depth, 0);
+}
+
+// A command from a control carries the id, the notification and the control's own handle,
+// sent or posted (a second window stands in for the control).
+TEST_F(Messages, ACommandReachesTheFrameWithItsControlsHandle) {
+    HWND hwnd = Frame();
+    HWND control = CreateWindow("Test", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, 1, nullptr);
+    ASSERT_NE(control, 0);
+    g_seen.clear();
+    const LPARAM fromControl = MAKELPARAM(control, 3);
+    SendMessage(hwnd, WM_COMMAND, 40009, fromControl);
+    PostMessage(hwnd, WM_COMMAND, 40010, fromControl);
+    RunUntilIdle();
+    std::vector<Seen> commands;
+    for (const Seen& s : g_seen)
+        if (s.message == WM_COMMAND) commands.push_back(s);
+    EXPECT_EQ(commands, (std::vector<Seen>{{WM_COMMAND, 40009, fromControl},
+                                           {WM_COMMAND, 40010, fromControl}}));
 }
 
 TEST_F(Messages, DoublePressIsADoubleClickOnlyForClassesThatAskForIt) {

@@ -178,6 +178,10 @@ TEST_F(Paint, FillRectAndLineToFollowThePixelRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PaintWhole(hwnd, c.draw);
+        if (c.name == std::string("fill of a turned-round rectangle") &&
+            KnownDifference(kOnWin32, "real FillRect fills a turned-round rectangle as the one "
+                                      "with its corners put in order; the game never passes one"))
+            continue;
         EXPECT_EQ(Picture(hwnd, kWidth, kHeight, {{'#', kInk}, {'.', kMarker}}), c.expected);
     }
 }
@@ -451,6 +455,11 @@ TEST_F(Paint, BeginPaintErasesTheUpdateRectangleOnlyWhenAnEraseWasAsked) {
         for (const auto& [r, erase] : c.invalid) InvalidateRect(hwnd, &r, erase);
         RunUntilIdle();
         EXPECT_EQ(g_paints.size(), 1u);
+        if (c.invalid.size() > 1 &&
+            KnownDifference(kOnWin32, "Windows keeps the update region itself and erases only "
+                                      "what was invalidated with an erase; the core keeps one "
+                                      "bounding rectangle and erases all of it"))
+            continue;
         EXPECT_EQ(Picture(hwnd, kWidth, kHeight, {{'o', kOlive}, {'.', kMarker}}), c.expected);
     }
 }
@@ -527,7 +536,10 @@ TEST_F(Paint, APaintThatDeletesWhatItMakesLeavesNoDrawingObjectBehind) {
     });
     EXPECT_EQ(firstPen, GetStockObject(BLACK_PEN));
     EXPECT_NE(restored, 0);
-    EXPECT_EQ(deleteSelected, FALSE);
+    if (!KnownDifference(kOnWin32, "real DeleteObject of a pen still selected answers TRUE and "
+                                   "deletes it once it is deselected; the core refuses it")) {
+        EXPECT_EQ(deleteSelected, FALSE);
+    }
     EXPECT_EQ(deleteStock, TRUE);
     EXPECT_EQ(testing_platform::LiveDrawingObjects(), before);
     // The count sees a brush that a paint forgets.

@@ -7,11 +7,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override { testing_platform::Reset(); }
     void TearDown() override { testing_platform::Reset(); }
 };
+
+// A known difference, marked in place: true on `where`, whose real interface is known to differ
+// from the core in what the case checks next, for `reason`. The reason goes with the test's
+// result and into the output ("[ DIFFERS  ]"), so a run lists every difference it met. A case
+// that cannot hold there at all leaves the rest out with SKIP_WHERE_DIFFERENT.
+inline bool KnownDifference(testing_platform::Implementation where, const char* reason) {
+    if (testing_platform::Running() != where) return false;
+    ::testing::Test::RecordProperty("known_difference", reason);
+    std::printf("[ DIFFERS  ] %s\n", reason);
+    return true;
+}
+
+#define SKIP_WHERE_DIFFERENT(where, reason)                                                        \
+    if (KnownDifference(where, reason)) GTEST_SKIP() << "known difference: " << reason
+
+constexpr auto kOnWin32 = testing_platform::Implementation::Win32;
 
 // Runs the message loop until it would wait: the quit comes from a last scripted step.
 inline void RunUntilIdle() {

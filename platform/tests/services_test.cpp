@@ -2,10 +2,8 @@
 // beep, and WinHelp with the help document beside the program or missing.
 #include "platform_fixture.h"
 
-#include <climits>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 const RESOURCE g_programResources[] = {{ResourceType::Menu, 1, nullptr}};
 const WORD g_programResourceCount = 0;
@@ -85,6 +83,12 @@ TEST(Wsprintf, WritesAtMost1024BytesCutBetweenCharacters) {
 
 class Services : public PlatformTest {};
 
+// Windows' WinHelp opens the document in the user's browser and reports a missing one in a
+// message box that waits for the user: there is no viewer of the layer's own to read back.
+constexpr const char* kHelpInTheBrowser =
+    "WinHelp hands the help document to the user's browser and reports a missing one in a "
+    "message box: Windows has no help viewer of the platform's own whose record a test reads";
+
 TEST_F(Services, EveryBeepIsCounted) {
     int before = testing_platform::BeepCount();
     MessageBeep(0);
@@ -92,24 +96,19 @@ TEST_F(Services, EveryBeepIsCounted) {
     EXPECT_EQ(testing_platform::BeepCount(), before + 2);
 }
 
-std::string ProgramFolder() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return exe.substr(0, exe.rfind('/'));
-}
-
 TEST_F(Services, WinHelpShowsTheDocumentBesideTheProgramAndQuitClosesIt) {
+    SKIP_WHERE_DIFFERENT(kOnWin32, kHelpInTheBrowser);
     HWND hwnd = MakeFrame(DefWindowProc, 0, 0, 60, 40);
     EXPECT_TRUE(WinHelp(hwnd, "pelmora.hlp", HELP_CONTENTS, 0));
     testing_platform::HelpState help = testing_platform::Help();
     EXPECT_TRUE(help.open);
-    EXPECT_EQ(help.document, ProgramFolder() + "/pelmora.html");
+    EXPECT_EQ(help.document, testing_platform::ProgramFolder() + "/pelmora.html");
     EXPECT_EQ(help.message, "");
     EXPECT_EQ(help.opens, 1);
     // Only the file's own name counts, wherever the program says it lies.
     WinHelp(hwnd, "C:\\WINDOWS\\pelmora.hlp", HELP_CONTENTS, 0);
-    EXPECT_EQ(testing_platform::Help().document, ProgramFolder() + "/pelmora.html");
+    EXPECT_EQ(testing_platform::Help().document,
+              testing_platform::ProgramFolder() + "/pelmora.html");
 
     EXPECT_TRUE(WinHelp(hwnd, "pelmora.hlp", HELP_QUIT, 0));
     help = testing_platform::Help();
@@ -119,6 +118,7 @@ TEST_F(Services, WinHelpShowsTheDocumentBesideTheProgramAndQuitClosesIt) {
 }
 
 TEST_F(Services, WinHelpWithoutTheDocumentSaysWhatIsMissing) {
+    SKIP_WHERE_DIFFERENT(kOnWin32, kHelpInTheBrowser);
     HWND hwnd = MakeFrame(DefWindowProc, 0, 0, 60, 40);
     WinHelp(hwnd, "../missing.hlp", HELP_CONTENTS, 0);
     testing_platform::HelpState help = testing_platform::Help();
@@ -128,7 +128,7 @@ TEST_F(Services, WinHelpWithoutTheDocumentSaysWhatIsMissing) {
     EXPECT_NE(help.message.find("見つかりません"), std::string::npos);
     EXPECT_NE(help.message.find("not found"), std::string::npos);
     // Every folder searched, in the record's order, as a plain absolute path.
-    const std::string folder = ProgramFolder();
+    const std::string folder = testing_platform::ProgramFolder();
     const std::string data = folder.substr(0, folder.rfind('/')) + "/share/platform_test";
     const std::size_t beside = help.message.find("\n  " + folder + "\n");
     ASSERT_NE(beside, std::string::npos) << help.message;
@@ -136,6 +136,7 @@ TEST_F(Services, WinHelpWithoutTheDocumentSaysWhatIsMissing) {
 }
 
 TEST_F(Services, HelpQuitIsCountedWhetherOrNotHelpWasOpen) {
+    SKIP_WHERE_DIFFERENT(kOnWin32, kHelpInTheBrowser);
     HWND hwnd = MakeFrame(DefWindowProc, 0, 0, 60, 40);
     EXPECT_TRUE(WinHelp(hwnd, "pelmora.hlp", HELP_QUIT, 0));
     testing_platform::HelpState help = testing_platform::Help();

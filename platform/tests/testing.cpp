@@ -4,6 +4,9 @@
 #include "core/state.h"
 #include "testing_detail.h"
 
+#include <climits>
+#include <unistd.h>
+
 using namespace core::detail;
 
 namespace {
@@ -94,6 +97,17 @@ std::vector<HWND> Windows() {
     std::vector<HWND> all;
     for (const auto& [hwnd, w] : S().windows) all.push_back(hwnd);
     return all;
+}
+
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return exe.substr(0, exe.rfind('/'));
+}
+
+Implementation Running() {
+    return Implementation::Core;
 }
 
 // The backend lets go of its frames and dialogs without any message reaching the program.

@@ -1,6 +1,7 @@
 // What tests use to drive the platform like a person and to read what a person would see.
-// Scripted steps and the readers are the same on every backend; the drivers are each
-// backend's own, so a Qt test goes through real Qt events. Only tests and benchmarks link it.
+// Scripted steps and the readers are the same on every backend of the core; the drivers are
+// each backend's own, so a Qt test goes through real Qt events. platform/win32/tests has all of
+// it over the real interface. Only tests and benchmarks link it.
 #pragma once
 
 #include "core/help_record.h"
@@ -69,6 +70,17 @@ bool ControlTextSelected(HWND dialog, std::int16_t id);
 bool CloseEnabled(HWND dialog);
 // Every window that exists, main windows and dialogs.
 std::vector<HWND> Windows();
+// The folder of the running test program, with '/' between its parts.
+std::string ProgramFolder();
+
+// ---- The implementation under test ---------------------------------------------------------
+
+// The core (with the headless or the Qt backend) or platform/win32 over the real interface:
+// where the real interface differs and the difference is accepted, a case marks it in place
+// (KnownDifference in platform_fixture.h).
+enum class Implementation { Core, Win32 };
+Implementation Running();
+
 // Forgets all windows, classes, counters and scripted steps (between tests). From then on no
 // message loop blocks: with nothing to do it runs the next step or fails.
 void Reset();

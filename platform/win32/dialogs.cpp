@@ -31,9 +31,14 @@ DWORD ItemStyle(const DLGITEMTEMPLATE& item) {
     return mnemonic ? item.style : item.style | SS_NOPREFIX;
 }
 
-// The procedures of the running DialogBox calls, innermost last.
-std::vector<DLGPROC>& Runs() {
-    static std::vector<DLGPROC> runs;
+// The running DialogBox calls, innermost last.
+struct Run {
+    DLGPROC proc;
+    WORD templateId;
+};
+
+std::vector<Run>& Runs() {
+    static std::vector<Run> runs;
     return runs;
 }
 
@@ -113,8 +118,14 @@ namespace win32 {
 std::int16_t CallDialogProcedure(int run, Native dialog, unsigned message, std::uint16_t wParam,
                                  std::int32_t lParam) {
     if (run < 0 || static_cast<std::size_t>(run) >= Runs().size()) return FALSE;
-    return Runs()[static_cast<std::size_t>(run)](WindowNumber(dialog), static_cast<UINT>(message),
-                                                 wParam, lParam);
+    return Runs()[static_cast<std::size_t>(run)].proc(WindowNumber(dialog),
+                                                      static_cast<UINT>(message), wParam, lParam);
+}
+
+WORD DialogTemplateOf(Native dialog) {
+    const int run = DialogRunOf(dialog);
+    if (run < 0 || static_cast<std::size_t>(run) >= Runs().size()) return 0;
+    return Runs()[static_cast<std::size_t>(run)].templateId;
 }
 
 } // namespace win32
@@ -126,7 +137,7 @@ std::int16_t DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, 
     Native nativeOwner = WindowOf(owner);
     if (!tmpl || (owner != 0 && !nativeOwner)) return -1;
     const std::vector<std::uint16_t> binary = BinaryTemplate(*tmpl);
-    Runs().push_back(proc);
+    Runs().push_back(Run{proc, id});
     const int result = RunDialog(binary.data(), nativeOwner, static_cast<int>(Runs().size() - 1));
     Runs().pop_back();
     return static_cast<std::int16_t>(result);
@@ -167,15 +178,6 @@ UINT GetDlgItemInt(HWND dialog, std::int16_t id, BOOL* translated, BOOL isSigned
 void SetDlgItemInt(HWND dialog, std::int16_t id, UINT value, BOOL isSigned) {
     SetDlgItemText(dialog, id, dialognumber::Show(value, isSigned != FALSE).c_str());
 }
-
-namespace win32 {
-
-HandleTable<PlainEntry>& Menus() {
-    static HandleTable<PlainEntry> table;
-    return table;
-}
-
-} // namespace win32
 
 // The real system menu, with all its items; the game only ever removes Close from it, which
 // also takes the Close button and Alt+F4 away.

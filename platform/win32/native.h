@@ -73,6 +73,13 @@ bool SetPosition(Native hwnd, Native insertAfter, int x, int y, int cx, int cy, 
 bool Enable(Native hwnd, bool enable);
 bool Enabled(Native hwnd);
 
+// A real message's parameters in their 16-bit form, for frames and dialogs alike: pointers and
+// 64-bit handles have none, so WM_COMMAND's control and WM_INITDIALOG's focus become 16-bit
+// handles, WM_CREATE's creation data 0, and any other parameter keeps its low bits, which the
+// game never reads beyond.
+void Narrow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::uint16_t* wParam16,
+            std::int32_t* lParam16);
+
 // The message loop. A message fetched is kept in its real form; Translate and Dispatch act on
 // it when given the same 16-bit record that Fetch made, so nothing is lost in the conversion.
 struct Message16 {
@@ -113,6 +120,9 @@ bool LineTo(Native dc, int x, int y);
 // Dialogs: a modal run of a DLGTEMPLATE in its binary form. The dialog's messages go to
 // CallDialogProcedure with `run`.
 int RunDialog(const std::uint16_t* binaryTemplate, Native owner, int run);
+// The run a dialog belongs to, -1 when none; the dialog of the innermost run that has one.
+int DialogRunOf(Native dialog);
+Native InnermostDialog();
 void EndDialog(Native dialog, int result);
 Native DialogItem(Native dialog, int id);
 Native SystemMenu(Native hwnd, bool revert);

@@ -33,15 +33,9 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     }
     INT_PTR result = FALSE;
     if (message <= 0xFFFF) {
-        std::uint16_t wParam16 = static_cast<std::uint16_t>(wParam);
-        std::int32_t lParam16 = static_cast<std::int32_t>(lParam);
-        if (message == WM_COMMAND) {
-            wParam16 = LOWORD(wParam);
-            lParam16 = static_cast<std::int32_t>(MAKELONG(
-                lParam ? WindowNumber(reinterpret_cast<Native>(lParam)) : 0, HIWORD(wParam)));
-        } else if (message == WM_INITDIALOG) {
-            wParam16 = WindowNumber(reinterpret_cast<Native>(wParam));
-        }
+        std::uint16_t wParam16;
+        std::int32_t lParam16;
+        Narrow(message, wParam, lParam, &wParam16, &lParam16);
         result = CallDialogProcedure(run, dialog, message, wParam16, lParam16);
     }
     if (message == WM_NCDESTROY) {
@@ -61,6 +55,22 @@ int RunDialog(const std::uint16_t* binaryTemplate, Native owner, int run) {
         static_cast<HWND>(owner), DialogProcedure, 0);
     g_pendingRun = outer;
     return static_cast<int>(result);
+}
+
+int DialogRunOf(Native dialog) {
+    auto it = DialogRuns().find(static_cast<HWND>(dialog));
+    return it == DialogRuns().end() ? -1 : it->second;
+}
+
+Native InnermostDialog() {
+    HWND innermost = nullptr;
+    int deepest = -1;
+    for (const auto& [dialog, run] : DialogRuns())
+        if (run > deepest && IsWindow(dialog)) {
+            innermost = dialog;
+            deepest = run;
+        }
+    return innermost;
 }
 
 void EndDialog(Native dialog, int result) {

@@ -34,10 +34,9 @@ MSG g_fetched{};
 Message16 g_fetchedRecord{};
 bool g_haveFetched = false;
 
-// Pointers and 64-bit handles have no 16-bit form: the game sees WM_COMMAND's control and
-// WM_INITDIALOG's focus as 16-bit handles, WM_CREATE's creation data as 0, and otherwise the
-// low bits, which it never reads.
-void Narrow(UINT message, WPARAM wParam, LPARAM lParam, std::uint16_t* wParam16,
+} // namespace
+
+void Narrow(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::uint16_t* wParam16,
             std::int32_t* lParam16) {
     switch (message) {
     case WM_COMMAND:
@@ -60,6 +59,8 @@ void Narrow(UINT message, WPARAM wParam, LPARAM lParam, std::uint16_t* wParam16,
         return;
     }
 }
+
+namespace {
 
 void Widen(UINT message, std::uint16_t wParam16, std::int32_t lParam16, WPARAM* wParam,
            LPARAM* lParam) {

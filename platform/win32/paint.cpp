@@ -5,20 +5,6 @@
 
 using namespace win32;
 
-namespace win32 {
-
-HandleTable<ObjectEntry>& Objects() {
-    static HandleTable<ObjectEntry> table;
-    return table;
-}
-
-HandleTable<DcEntry>& Dcs() {
-    static HandleTable<DcEntry> table;
-    return table;
-}
-
-} // namespace win32
-
 namespace {
 
 using common::Clamp16;
@@ -109,6 +95,7 @@ std::int16_t FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     Native nativeDc = Dcs().NativeOf(dc);
     Native nativeBrush = Objects().NativeOf(brush);
     if (!nativeDc || !nativeBrush || !rect) return 0;
+    ++Counted().fillRects;
     Fill(nativeDc, Widen(*rect), nativeBrush);
     return 1;
 }

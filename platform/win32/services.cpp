@@ -1,5 +1,4 @@
-// win16.h's remaining services on Windows: the system's beep, help in the user's browser and
-// the program's entry.
+// win16.h's remaining services on Windows: the system's beep and help in the user's browser.
 #include "common/help.h"
 #include "tables.h"
 
@@ -8,24 +7,9 @@
 
 using namespace win32;
 
-namespace win32 {
-
-HandleTable<PlainEntry>& Icons() {
-    static HandleTable<PlainEntry> table;
-    return table;
-}
-
-// The module's own instance is 1; the game only hands it back to the platform.
-int RunGame(const std::string& commandLine, int cmdShow) {
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    return WinMain(1, 0, line.data(), static_cast<std::int16_t>(cmdShow));
-}
-
-} // namespace win32
-
 // The system's sound for the type.
 BOOL MessageBeep(UINT type) {
+    ++Counted().beeps;
     return Beep(type) ? TRUE : FALSE;
 }
 

@@ -93,6 +93,17 @@ HandleTable<DcEntry>& Dcs();
 HandleTable<PlainEntry>& Menus();
 HandleTable<PlainEntry>& Icons(); // icons and cursors
 
+// What the layer has done that a person notices but cannot read back from the system: beeps
+// sounded and rectangles filled, counted from the start.
+struct Counts {
+    int beeps = 0;
+    long fillRects = 0;
+};
+Counts& Counted();
+
+// The template number of the dialog of a running DialogBox, 0 for any other window.
+WORD DialogTemplateOf(Native dialog);
+
 // The program's resource of this kind and number, or null.
 using common::FindResource;
 

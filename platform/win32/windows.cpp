@@ -58,28 +58,6 @@ Native BuildMenu(const MENUITEMTEMPLATE* items, WORD count, bool bar) {
 
 namespace win32 {
 
-HandleTable<WindowEntry>& Windows() {
-    static HandleTable<WindowEntry> table;
-    return table;
-}
-
-std::uint16_t WindowNumber(Native hwnd) {
-    return Windows().Number(hwnd);
-}
-
-Native WindowOf(std::uint16_t hwnd) {
-    return Windows().NativeOf(hwnd);
-}
-
-void WindowGone(Native hwnd) {
-    HandleTable<WindowEntry>& table = Windows();
-    std::vector<std::uint16_t> gone;
-    table.ForEach([&](std::uint16_t n, WindowEntry& e) {
-        if (e.native == hwnd || !Exists(e.native)) gone.push_back(n);
-    });
-    for (std::uint16_t n : gone) table.Free(n);
-}
-
 std::int32_t CallFrameProcedure(Native hwnd, unsigned message, std::uint16_t wParam,
                                 std::int32_t lParam) {
     const std::uint16_t number = WindowNumber(hwnd);
@@ -95,8 +73,9 @@ std::int32_t CallFrameProcedure(Native hwnd, unsigned message, std::uint16_t wPa
 
 WORD RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpfnWndProc || !wc->lpszClassName) return 0;
+    // The real class table decides whether the name is taken (names match without regard to
+    // case there too); the record here only follows it.
     const std::string key = Key(wc->lpszClassName);
-    if (Classes().count(key)) return 0;
     const std::uint16_t atom =
         RegisterFrameClass(Wide(wc->lpszClassName), wc->style, Icons().NativeOf(wc->hIcon),
                            Icons().NativeOf(wc->hCursor), Objects().NativeOf(wc->hbrBackground));
