@@ -388,7 +388,10 @@ TEST_F(Paint, ManyDrawingsEndAsIfEachWereWrittenAtOnce) {
             InvalidateRect(hwnd, nullptr, erased ? TRUE : FALSE);
             RunUntilIdle();
             g_draw = nullptr;
-            EXPECT_TRUE(readsMatched);
+            EXPECT_TRUE(readsMatched ||
+                        KnownDifference(kOnWin32, "the Windows layer paints into a picture off the "
+                                                  "screen, so the window shows a paint's pixels "
+                                                  "only once EndPaint copies them"));
             int wrong = 0;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)

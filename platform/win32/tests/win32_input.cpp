@@ -97,6 +97,12 @@ void ResizeClient(Native hwnd, int width, int height) {
         SetWindowSize(H(hwnd), outer.right - outer.left + width - client.right,
                       outer.bottom - outer.top + height - client.bottom);
     }
+    // Pixels beyond the screen are not kept, so a frame that no longer fits where the system
+    // placed it moves to the screen's corner, where its pixels can be read back.
+    RECT outer{};
+    GetWindowRect(H(hwnd), &outer);
+    if (outer.right > GetSystemMetrics(SM_CXSCREEN) || outer.bottom > GetSystemMetrics(SM_CYSCREEN))
+        SetWindowPos(H(hwnd), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool CloseInMenu(Native hwnd) {
