@@ -267,8 +267,14 @@ void ShowDialogWindow(HWND dialog) {
     }
 }
 
+// The window below gets the keyboard back: without a window manager the X input focus would
+// fall to the root window, where no key reaches the program.
 void DestroyDialogWindow(HWND dialog) {
+    DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog);
+    const QPointer<QWidget> below = window ? window->parentWidget() : nullptr;
+    const bool active = window && window->isActiveWindow();
     qtbackend::Retire(dialog);
+    if (below && active) below->window()->activateWindow();
 }
 
 void SetControlText(HWND dialog, int index, const std::string& utf8) {
