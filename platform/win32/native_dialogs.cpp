@@ -6,6 +6,8 @@
 
 #include <shellapi.h>
 
+#include <memory>
+#include <thread>
 #include <unordered_map>
 
 namespace win32 {
@@ -103,7 +105,56 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// What a failed opening shows: the document's name and where it is, as the report of a
+// missing one names where it was looked for.
+struct HelpReport {
+    std::wstring message, title;
+};
+
+// `why`: "error N" of the system, or the exit code of the program that gave up.
+std::wstring NotOpenedMessage(const std::wstring& name, const std::wstring& path,
+                              const std::wstring& why) {
+    return L"ヘルプ文書 " + name + L" を開けませんでした。\nThe help document " + name +
+           L" could not be opened (" + why + L").\n\n" + path;
+}
+
+void ShowReport(Native owner, const HelpReport& report) {
+    MessageBoxW(static_cast<HWND>(owner), report.message.c_str(), report.title.c_str(),
+                MB_OK | MB_ICONINFORMATION);
+}
+
+// A program that ShellExecute started for the document and that ends at once with a failure
+// code (a browser that refuses to start) has shown nothing. It is watched on a thread of its
+// own, so that a browser that keeps running holds up nothing; a failure reaches the main
+// window as a message and is shown on the game's thread.
+constexpr DWORD kLaunchWatch = 15000; // ms: a browser that gives up does so long before
+
+void WatchLauncher(HANDLE process, Native owner, std::wstring name, std::wstring path,
+                   std::wstring title) {
+    std::thread([=] {
+        DWORD code = 0;
+        const bool failed = WaitForSingleObject(process, kLaunchWatch) == WAIT_OBJECT_0 &&
+                            GetExitCodeProcess(process, &code) && code != 0;
+        CloseHandle(process);
+        if (!failed) return;
+        auto report = std::make_unique<HelpReport>(HelpReport{
+            NotOpenedMessage(name, path, L"its program ended with code " + std::to_wstring(code)),
+            title});
+        if (owner && PostMessageW(static_cast<HWND>(owner), kHelpFailedMessage, 0,
+                                  reinterpret_cast<LPARAM>(report.get()))) {
+            report.release(); // the window's to free
+            return;
+        }
+        ShowReport(nullptr, *report);
+    }).detach();
+}
+
 } // namespace
+
+void ShowHelpFailure(Native owner, std::intptr_t report) {
+    std::unique_ptr<HelpReport> shown(reinterpret_cast<HelpReport*>(report));
+    if (shown) ShowReport(owner, *shown);
+}
 
 bool OpenHelpDocument(Native owner, const std::string& documentName,
                       const std::vector<std::string>& folders, const std::string& title) {
@@ -119,9 +170,23 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
         if (name.empty() || dir.empty()) continue;
         const std::wstring path = dir + L"\\" + name;
         if (!IsFile(path)) continue;
-        const auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(
-            static_cast<HWND>(owner), L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-        if (opened > 32) return true;
+        SHELLEXECUTEINFOW open{};
+        open.cbSize = sizeof open;
+        open.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+        open.hwnd = static_cast<HWND>(owner);
+        open.lpVerb = L"open";
+        open.lpFile = path.c_str();
+        open.nShow = SW_SHOWNORMAL;
+        if (!ShellExecuteExW(&open)) {
+            ShowReport(owner,
+                       HelpReport{NotOpenedMessage(name, path,
+                                                   L"error " + std::to_wstring(GetLastError())),
+                                  Wide(title.c_str())});
+            return false;
+        }
+        // Handed to a program already running: nothing to watch.
+        if (open.hProcess) WatchLauncher(open.hProcess, owner, name, path, Wide(title.c_str()));
+        return true;
     }
     // The help viewer's own report, as the viewer on Linux gives it.
     const std::wstring shown = name.empty() ? std::wstring(L"(?)") : name;

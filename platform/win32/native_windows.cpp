@@ -84,6 +84,10 @@ LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         FollowDpi(hwnd, lParam);
         return 0;
     }
+    if (message == kHelpFailedMessage) {
+        ShowHelpFailure(hwnd, lParam);
+        return 0;
+    }
     if (message > 0xFFFF) return DefWindowProcW(hwnd, message, wParam, lParam);
     Frame frame{hwnd, message, wParam, lParam, 0, 0, 0, false};
     Narrow(message, wParam, lParam, &frame.wParam16, &frame.lParam16);
