@@ -22,6 +22,18 @@ std::unordered_map<HWND, int>& DialogRuns() {
     return runs;
 }
 
+// The dialog's title bar shows the program's icon, the one its main window's class has, in
+// place of the system's default.
+void TakeProgramIcon(HWND dialog) {
+    const HWND main = GetAncestor(dialog, GA_ROOTOWNER);
+    if (!main || main == dialog) return;
+    const auto big = reinterpret_cast<HICON>(GetClassLongPtrW(main, GCLP_HICON));
+    if (!big) return;
+    const auto small = reinterpret_cast<HICON>(GetClassLongPtrW(main, GCLP_HICONSM));
+    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : big));
+}
+
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     int run;
     auto it = DialogRuns().find(dialog);
@@ -42,6 +54,7 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
                 lParam ? WindowNumber(reinterpret_cast<Native>(lParam)) : 0, HIWORD(wParam)));
         } else if (message == WM_INITDIALOG) {
             wParam16 = WindowNumber(reinterpret_cast<Native>(wParam));
+            TakeProgramIcon(dialog);
         }
         result = CallDialogProcedure(run, dialog, message, wParam16, lParam16);
     }
