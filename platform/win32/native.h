@@ -114,6 +114,12 @@ Native DialogItem(Native dialog, int id);
 Native SystemMenu(Native hwnd, bool revert);
 bool RemoveMenuItem(Native menu, unsigned position, unsigned flags);
 
+// The dialogs' font, by what the system has: the first present of the Japanese interface
+// fonts, else the first font of the Shift-JIS character set; either with a glyph for each kind
+// of character the dialogs show. Else the first of the list, for the system to stand in for.
+// Looked up once.
+const std::wstring& DialogFontName();
+
 bool Beep(unsigned type);
 // The help document, found in the first of the folders (each relative to the program's own, or
 // absolute) that holds it, opened in the user's browser; a missing one is reported in a message

@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -91,6 +92,65 @@ Native SystemMenu(Native hwnd, bool revert) {
 
 bool RemoveMenuItem(Native menu, unsigned position, unsigned flags) {
     return DeleteMenu(static_cast<HMENU>(menu), position, flags) != 0;
+}
+
+namespace {
+
+// Windows' Japanese interface fonts, newest first: a Windows set to another language may
+// lack them, or have only some.
+constexpr const wchar_t* kJapaneseUiFonts[] = {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
+
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces) {
+    // "@" names the same face turned for vertical text.
+    if (font->lfFaceName[0] != L'@')
+        reinterpret_cast<std::vector<std::wstring>*>(faces)->push_back(font->lfFaceName);
+    return 1;
+}
+
+// Whether the face has a glyph for every kind of character the dialogs show: Latin letters and
+// digits ("OK", "Version 1.00"), kana, kanji, full-width forms and half-width katakana. A
+// fallback font with the kana and kanji alone would show the rest as boxes.
+bool DrawsDialogText(HDC dc, const std::wstring& face) {
+    static const wchar_t kSample[] = L"OK019Vw ペルモラ盤面記録（～）３ ｷｬﾝｾﾙ";
+    LOGFONTW wanted{};
+    wanted.lfHeight = -12;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    const HFONT font = CreateFontIndirectW(&wanted);
+    if (!font) return false;
+    const HGDIOBJ old = SelectObject(dc, font);
+    wchar_t actual[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, actual);
+    WORD glyphs[std::size(kSample)] = {};
+    const int count = static_cast<int>(std::size(kSample) - 1);
+    bool all = _wcsicmp(actual, face.c_str()) == 0 &&
+               GetGlyphIndicesW(dc, kSample, count, glyphs, GGI_MARK_NONEXISTING_GLYPHS) ==
+                   static_cast<DWORD>(count);
+    for (int i = 0; all && i < count; ++i) all = glyphs[i] != 0xFFFF;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return all;
+}
+
+} // namespace
+
+const std::wstring& DialogFontName() {
+    static const std::wstring name = [] {
+        const HDC screen = GetDC(nullptr);
+        std::vector<std::wstring> faces(std::begin(kJapaneseUiFonts), std::end(kJapaneseUiFonts));
+        LOGFONTW japanese{};
+        japanese.lfCharSet = SHIFTJIS_CHARSET;
+        EnumFontFamiliesExW(screen, &japanese, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+        std::wstring found = kJapaneseUiFonts[0];
+        for (const std::wstring& face : faces)
+            if (DrawsDialogText(screen, face)) {
+                found = face;
+                break;
+            }
+        ReleaseDC(nullptr, screen);
+        return found;
+    }();
+    return name;
 }
 
 bool Beep(unsigned type) {
