@@ -2,7 +2,9 @@
 # pelmora.exe under Wine in a locale that is not Japanese (C.UTF-8), in a prefix of its own
 # without the font settings of the other Wine tests, with only the system's Japanese fonts
 # (VL Gothic), which Wine finds through fontconfig: the dialogs' Japanese text is drawn, not
-# empty boxes. Usage: japanese_any_locale.sh PELMORA.EXE PREFIX [SHOT.png]
+# empty boxes, and the menus, which the program draws itself when the menu font has no
+# Japanese, answer their mnemonics (Game -> Board size, Game -> Exit).
+# Usage: japanese_any_locale.sh PELMORA.EXE PREFIX [SHOT.png]
 set -euo pipefail
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 program=${1:?usage: japanese_any_locale.sh PELMORA.EXE PREFIX [SHOT.png]}
