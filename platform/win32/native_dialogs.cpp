@@ -45,6 +45,7 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         run = g_pendingRun;
         DialogRuns()[dialog] = run;
     }
+    if (message == WM_INITDIALOG) TakeProgramIcon(dialog);
     INT_PTR result = FALSE;
     if (message <= 0xFFFF) {
         std::uint16_t wParam16 = static_cast<std::uint16_t>(wParam);
@@ -55,7 +56,6 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
                 lParam ? WindowNumber(reinterpret_cast<Native>(lParam)) : 0, HIWORD(wParam)));
         } else if (message == WM_INITDIALOG) {
             wParam16 = WindowNumber(reinterpret_cast<Native>(wParam));
-            TakeProgramIcon(dialog);
         }
         result = CallDialogProcedure(run, dialog, message, wParam16, lParam16);
     }
