@@ -82,6 +82,10 @@ void ControlFocused(HWND dialog, int index);
 void ButtonClicked(HWND dialog, int index);
 // VK_RETURN, VK_ESCAPE or VK_TAB (shift: backwards) in a dialog.
 void DialogKey(HWND dialog, WPARAM key, bool shift);
+// A character typed in a dialog, with Alt held or not: a button's mnemonic letter presses it,
+// with Alt always, without only while the focus is not in an edit field (which takes the
+// character as text; the backend need not report those).
+void DialogCharacter(HWND dialog, char32_t ch, bool alt);
 
 // What a message loop does when nothing is waiting: no message is queued, nothing is to be
 // painted and the backend has no pending event for the core. The handler returns true when it

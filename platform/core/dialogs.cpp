@@ -1,5 +1,5 @@
 // The dialog manager: modal dialogs made from templates, their nested loop, focus and the
-// keyboard rules (Enter, Esc, Tab), Close, button clicks, and dialog units in pixels.
+// keyboard rules (Enter, Esc, Tab, mnemonics), Close, button clicks, and dialog units in pixels.
 #include "core/state.h"
 
 using namespace core::detail;
@@ -7,6 +7,10 @@ using namespace core::detail;
 namespace {
 
 constexpr UINT kWakeMessage = 0x0000; // no message at all
+// A character typed in a dialog, plain or with Alt held: the dialog manager's own, for the
+// controls' mnemonics.
+constexpr UINT kCharMessage = 0x0102;
+constexpr UINT kAltCharMessage = 0x0106;
 
 std::int16_t UnitsX(int units) {
     return core::DialogUnitsAcross(units, backend::GetMetrics().fontAverageWidth);
@@ -85,6 +89,55 @@ void HandleDialogKey(HWND dialog, WPARAM key, bool shift) {
     }
 }
 
+// A letter compared as the user means it: ASCII letters without their case.
+WPARAM Folded(std::uint32_t ch) {
+    if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
+    return static_cast<WPARAM>(ch);
+}
+
+// The mnemonic of a control's text: the character after a single '&' ("&&" is an ampersand),
+// folded; 0 when there is none.
+WPARAM Mnemonic(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[i + 1]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (length == 4 || i + 1 + length > text.size()) return 0; // beyond 16 bits
+        std::uint32_t ch = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+        for (std::size_t k = 2; k <= length; ++k)
+            ch = ch << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        return Folded(ch);
+    }
+    return 0;
+}
+
+// A typed character, by the rule of Windows' dialog manager: with Alt it is a mnemonic
+// wherever the focus is; without, only while the focused control takes no characters (an
+// edit field takes them as text). The first visible button in template order whose mnemonic
+// it is acts as if clicked.
+void HandleDialogCharacter(HWND dialog, WPARAM ch, bool alt) {
+    Window* d = FindDialog(dialog);
+    if (!d || ch == 0) return;
+    if (!alt && d->focus >= 0 && d->controls[d->focus].item->kind == DialogControlClass::Edit)
+        return;
+    const WPARAM wanted = Folded(ch);
+    for (std::size_t i = 0; i < d->controls.size(); ++i) {
+        const Control& c = d->controls[i];
+        if (c.item->kind != DialogControlClass::Button || !(c.item->style & WS_VISIBLE) ||
+            Mnemonic(c.text) != wanted)
+            continue;
+        const int index = static_cast<int>(i);
+        Focus(*d, index, true);
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(c.item->id),
+                    ControlParam(*d, index, 0));
+        return;
+    }
+}
+
 HWND MakeDialog(WORD id, const DLGTEMPLATE* tmpl, HWND owner, DLGPROC proc) {
     const backend::Metrics& m = backend::GetMetrics();
     auto d = std::make_unique<Window>();
@@ -135,6 +188,10 @@ LRESULT DialogDispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     // the commands they make.
     if (message == WM_KEYDOWN) {
         HandleDialogKey(dialog, wParam, lParam != 0);
+        return 0;
+    }
+    if (message == kCharMessage || message == kAltCharMessage) {
+        HandleDialogCharacter(dialog, wParam, message == kAltCharMessage);
         return 0;
     }
     if (message == kWakeMessage) return 0;
@@ -238,6 +295,11 @@ void ButtonClicked(HWND dialog, int index) {
 
 void DialogKey(HWND dialog, WPARAM key, bool shift) {
     PostInput(dialog, WM_KEYDOWN, key, shift ? 1 : 0);
+}
+
+void DialogCharacter(HWND dialog, char32_t ch, bool alt) {
+    if (ch > 0xFFFF) return; // no mnemonic is beyond 16 bits
+    PostInput(dialog, alt ? kAltCharMessage : kCharMessage, static_cast<WPARAM>(ch), 0);
 }
 
 int ControlIndex(HWND dialog, std::int16_t id) {

@@ -162,10 +162,49 @@ void DialogWindow::ApplyWindowFlags() {
     if (shown) show();
 }
 
-// Enter, Esc, Tab and Backtab belong to the dialog manager, wherever the focus is.
+namespace {
+
+// The character a key press types, as the dialog manager compares mnemonics; 0 for none (a
+// control key, the space bar, which presses the focused button). With Alt held Qt may give no
+// text: then the key's own code, which for a letter or digit is its character.
+char32_t TypedCharacter(const QKeyEvent& key) {
+    const QString text = key.text();
+    if (text.size() == 1 && text[0].isPrint() && !text[0].isSpace()) return text[0].unicode();
+    const int code = key.key();
+    return code > 0x20 && code < 0x7F ? static_cast<char32_t>(code) : 0;
+}
+
+bool AltOnly(const QKeyEvent& key) {
+    return (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::AltModifier;
+}
+
+} // namespace
+
+// Enter, Esc, Tab and Backtab belong to the dialog manager, wherever the focus is; so do
+// mnemonic letters: Alt+letter always (the shortcut Qt would make of a button's "&C" is taken
+// over before it fires), a plain letter unless an edit field has the focus and types it.
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (AltOnly(*key) && TypedCharacter(*key) != 0) {
+            event->accept();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<const QKeyEvent*>(event);
+    if (const char32_t ch = TypedCharacter(*key)) {
+        const bool alt = AltOnly(*key);
+        const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+        if (alt || (plain && !qobject_cast<QLineEdit*>(focusWidget()))) {
+            if (hwnd) {
+                Report report;
+                core::DialogCharacter(hwnd, ch, alt);
+            }
+            return true;
+        }
+    }
     bool shift = key->modifiers() & Qt::ShiftModifier;
     WPARAM vk = 0;
     switch (key->key()) {
@@ -228,8 +267,14 @@ void ShowDialogWindow(HWND dialog) {
     }
 }
 
+// The window below gets the keyboard back: without a window manager the X input focus would
+// fall to the root window, where no key reaches the program.
 void DestroyDialogWindow(HWND dialog) {
+    DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog);
+    const QPointer<QWidget> below = window ? window->parentWidget() : nullptr;
+    const bool active = window && window->isActiveWindow();
     qtbackend::Retire(dialog);
+    if (below && active) below->window()->activateWindow();
 }
 
 void SetControlText(HWND dialog, int index, const std::string& utf8) {

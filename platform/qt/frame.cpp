@@ -326,6 +326,9 @@ void ShowFrame(HWND hwnd, std::int16_t cmdShow) {
     } else {
         frame->show();
         frame->ReportOuter();
+        // A shown window takes the keyboard, as on Windows. A window manager hands it over
+        // anyway; without one nobody does, and Qt then sets the X input focus itself.
+        frame->activateWindow();
     }
 }
 

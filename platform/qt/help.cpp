@@ -50,6 +50,15 @@ public:
         resize(640, 520);
     }
     QTextBrowser* text;
+    QPointer<QWidget> over; // the window it was opened over
+
+    // Hidden while it has the keyboard, it hands the keyboard back to the window it was opened
+    // over: without a window manager nobody else would.
+    void setVisible(bool visible) override {
+        const bool handBack = !visible && isActiveWindow() && over && over->isVisible();
+        QDialog::setVisible(visible);
+        if (handBack) over->window()->activateWindow();
+    }
 
 protected:
     // Esc is the dialog's own; Ctrl+W closes it as it closes a document window.
@@ -110,7 +119,8 @@ void ShowHelp(HWND owner, const std::string& document, const std::string& messag
     text->setAccessibleName(title);
     // A viewer already on the screen stays where the user put it.
     if (!g_viewer->isVisible()) {
-        if (QWidget* window = owner ? qtbackend::Lookup(owner) : nullptr) {
+        g_viewer->over = owner ? qtbackend::Lookup(owner) : nullptr;
+        if (QWidget* window = g_viewer->over) {
             // Its size as shown: the layout may grow it to fit the button and the text.
             g_viewer->ensurePolished();
             g_viewer->layout()->activate();

@@ -40,13 +40,29 @@ constexpr DWORD kDialogStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
 const DLGTEMPLATE kTemplateA{kDialogStyle, 0, 0, 100, 40, "テストA", kItemsA, 4};
 const DLGTEMPLATE kTemplateB{kDialogStyle, 0, 0, 100, 24, "テストB", kItemsB, 2};
 
+// M: an edit field, then buttons with the mnemonics C and t, and one whose "&&" is no mnemonic.
+constexpr WORD kDialogM = 203;
+constexpr std::int16_t kClear = 12, kAmpersand = 13;
+const DLGITEMTEMPLATE kItemsM[] = {
+    {DialogControlClass::Edit, kEdit, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 4, 4, 60,
+     12, "", 0},
+    {DialogControlClass::Button, kClear, kChild | WS_TABSTOP | BS_PUSHBUTTON, 70, 4, 40, 14,
+     "クリア(&C)", 0},
+    {DialogControlClass::Button, kOther, kChild | WS_TABSTOP | BS_PUSHBUTTON, 70, 22, 40, 14,
+     "O&ther", 0},
+    {DialogControlClass::Button, kAmpersand, kChild | WS_TABSTOP | BS_PUSHBUTTON, 70, 40, 40, 14,
+     "R&&D", 0},
+};
+const DLGTEMPLATE kTemplateM{kDialogStyle, 0, 0, 120, 60, "テストM", kItemsM, 4};
+
 } // namespace
 
 const RESOURCE g_programResources[] = {
     {ResourceType::Dialog, kDialogA, &kTemplateA},
     {ResourceType::Dialog, kDialogB, &kTemplateB},
+    {ResourceType::Dialog, kDialogM, &kTemplateM},
 };
-const WORD g_programResourceCount = 2;
+const WORD g_programResourceCount = 3;
 const PROGRAMIDENTITY g_programIdentity{"platform_test", "platform_test", "help",
                                         nullptr,         "platform_test", "VL Gothic"};
 
@@ -559,6 +575,39 @@ TEST_F(Dialogs, TextThatIsNotUtf8IsReadAsCodePage932) {
     });
     EXPECT_EQ(caption, "ペルモラ");
     EXPECT_EQ(control, "ペルモラ 6x6");
+}
+
+// Mnemonics by Windows' rule: Alt+letter presses the button wherever the focus is; the letter
+// alone does so only while the focus is not in an edit field, which takes it as text.
+TEST_F(Dialogs, AMnemonicLetterPressesItsButtonAloneOnlyOutsideAnEditField) {
+    auto letter = [](char c, bool alt) -> Action {
+        return [=](HWND d) { testing_platform::PressLetter(d, c, alt); };
+    };
+    struct Case {
+        const char* name;
+        std::vector<Action> actions;
+        std::vector<WORD> commands;
+    };
+    const Case cases[] = {
+        {"C alone in the edit field is text", {letter('c', false)}, {}},
+        {"Alt+C in the edit field", {letter('c', true)}, {kClear}},
+        {"C alone on a button", {Key(VK_TAB), letter('c', false)}, {kClear}},
+        {"a capital C alone on a button", {Key(VK_TAB), letter('C', false)}, {kClear}},
+        {"T alone with the focus on another button", {Key(VK_TAB), letter('t', false)}, {kOther}},
+        {"Alt+T", {letter('T', true)}, {kOther}},
+        {"a letter that is nobody's mnemonic",
+         {letter('z', true), Key(VK_TAB), letter('z', false)},
+         {}},
+        {"&& is an ampersand, not a mnemonic",
+         {letter('d', true), Key(VK_TAB), letter('d', false)},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_commands.clear();
+        Run(kDialogM, c.actions);
+        EXPECT_EQ(g_commands, c.commands);
+    }
 }
 
 } // namespace

@@ -64,6 +64,10 @@ void PressKey(HWND dialog, WPARAM key, bool shift) {
     core::DialogKey(dialog, key, shift);
 }
 
+void PressLetter(HWND dialog, char letter, bool alt) {
+    core::DialogCharacter(dialog, static_cast<unsigned char>(letter), alt);
+}
+
 void FocusControl(HWND dialog, std::int16_t id) {
     int index = core::ControlIndex(dialog, id);
     if (index >= 0) core::ControlFocused(dialog, index);

@@ -38,6 +38,8 @@ void TypeText(HWND dialog, std::int16_t id, const std::string& utf8);
 void ClickButton(HWND dialog, std::int16_t id);
 void PressKey(HWND dialog, WPARAM key, bool shift = false);
 void FocusControl(HWND dialog, std::int16_t id);
+// A letter key pressed in a dialog, alone or with Alt held (for mnemonics).
+void PressLetter(HWND dialog, char letter, bool alt = false);
 
 // ---- Readers (core) ------------------------------------------------------------------------
 

@@ -14,9 +14,7 @@ using namespace win32;
 
 namespace {
 
-// The interface font of every Windows 10 and 11, Japanese included; the dialog units follow
-// from it.
-constexpr const wchar_t* kDialogFont = L"Yu Gothic UI";
+// The dialog units follow from the dialog font (DialogFontName) at this size.
 constexpr std::uint16_t kDialogPoints = 9;
 constexpr DWORD DS_SETFONT = 0x40;
 constexpr DWORD SS_NOPREFIX = 0x80;
@@ -78,7 +76,7 @@ std::vector<std::uint16_t> BinaryTemplate(const DLGTEMPLATE& tmpl) {
     w.Word(0); // the dialog class
     w.Text(Wide(tmpl.caption));
     w.Word(kDialogPoints);
-    w.Text(kDialogFont);
+    w.Text(DialogFontName());
     for (WORD i = 0; i < tmpl.count; ++i) {
         const DLGITEMTEMPLATE& item = tmpl.items[i];
         w.Align();

@@ -128,11 +128,22 @@ Native DialogItem(Native dialog, int id);
 Native SystemMenu(Native hwnd, bool revert);
 bool RemoveMenuItem(Native menu, unsigned position, unsigned flags);
 
+// The dialogs' font, by what the system has: the first present of the Japanese interface
+// fonts, else the first font of the Shift-JIS character set; either with a glyph for each kind
+// of character the dialogs show. Else the first of the list, for the system to stand in for.
+// Looked up once.
+const std::wstring& DialogFontName();
+
 bool Beep(unsigned type);
 // The help document, found in the first of the folders (each relative to the program's own, or
 // absolute) that holds it, opened in the user's browser; a missing one is reported in a message
 // box, titled `title` (UTF-8), that names the folders searched.
+// A document found but not opened (no program for it, or one that gave up at once) is
+// reported the same way, naming the document's place; the latter, known only later, reaches
+// the main window as kHelpFailedMessage, which its procedure hands to ShowHelpFailure.
 bool OpenHelpDocument(Native owner, const std::string& documentName,
                       const std::vector<std::string>& folders, const std::string& title);
+constexpr unsigned kHelpFailedMessage = 0x8000 + 0x48; // in the WM_APP range
+void ShowHelpFailure(Native owner, std::intptr_t report);
 
 } // namespace win32

@@ -7,6 +7,9 @@
 
 #include <shellapi.h>
 
+#include <iterator>
+#include <memory>
+#include <thread>
 #include <unordered_map>
 
 namespace win32 {
@@ -21,6 +24,18 @@ std::unordered_map<HWND, int>& DialogRuns() {
     return runs;
 }
 
+// The dialog's title bar shows the program's icon, the one its main window's class has, in
+// place of the system's default.
+void TakeProgramIcon(HWND dialog) {
+    const HWND main = GetAncestor(dialog, GA_ROOTOWNER);
+    if (!main || main == dialog) return;
+    const auto big = reinterpret_cast<HICON>(GetClassLongPtrW(main, GCLP_HICON));
+    if (!big) return;
+    const auto small = reinterpret_cast<HICON>(GetClassLongPtrW(main, GCLP_HICONSM));
+    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : big));
+}
+
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     int run;
     auto it = DialogRuns().find(dialog);
@@ -31,6 +46,7 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         run = g_pendingRun;
         DialogRuns()[dialog] = run;
     }
+    if (message == WM_INITDIALOG) TakeProgramIcon(dialog);
     INT_PTR result = FALSE;
     if (message <= 0xFFFF) {
         std::uint16_t wParam16;
@@ -89,6 +105,65 @@ bool RemoveMenuItem(Native menu, unsigned position, unsigned flags) {
     return DeleteMenu(static_cast<HMENU>(menu), position, flags) != 0;
 }
 
+namespace {
+
+// Windows' Japanese interface fonts, newest first: a Windows set to another language may
+// lack them, or have only some.
+constexpr const wchar_t* kJapaneseUiFonts[] = {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
+
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces) {
+    // "@" names the same face turned for vertical text.
+    if (font->lfFaceName[0] != L'@')
+        reinterpret_cast<std::vector<std::wstring>*>(faces)->push_back(font->lfFaceName);
+    return 1;
+}
+
+// Whether the face has a glyph for every kind of character the dialogs show: Latin letters and
+// digits ("OK", "Version 1.00"), kana, kanji, full-width forms and half-width katakana. A
+// fallback font with the kana and kanji alone would show the rest as boxes.
+bool DrawsDialogText(HDC dc, const std::wstring& face) {
+    static const wchar_t kSample[] = L"OK019Vw ペルモラ盤面記録（～）３ ｷｬﾝｾﾙ";
+    LOGFONTW wanted{};
+    wanted.lfHeight = -12;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    const HFONT font = CreateFontIndirectW(&wanted);
+    if (!font) return false;
+    const HGDIOBJ old = SelectObject(dc, font);
+    wchar_t actual[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, actual);
+    WORD glyphs[std::size(kSample)] = {};
+    const int count = static_cast<int>(std::size(kSample) - 1);
+    bool all = _wcsicmp(actual, face.c_str()) == 0 &&
+               GetGlyphIndicesW(dc, kSample, count, glyphs, GGI_MARK_NONEXISTING_GLYPHS) ==
+                   static_cast<DWORD>(count);
+    for (int i = 0; all && i < count; ++i) all = glyphs[i] != 0xFFFF;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return all;
+}
+
+} // namespace
+
+const std::wstring& DialogFontName() {
+    static const std::wstring name = [] {
+        const HDC screen = GetDC(nullptr);
+        std::vector<std::wstring> faces(std::begin(kJapaneseUiFonts), std::end(kJapaneseUiFonts));
+        LOGFONTW japanese{};
+        japanese.lfCharSet = SHIFTJIS_CHARSET;
+        EnumFontFamiliesExW(screen, &japanese, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+        std::wstring found = kJapaneseUiFonts[0];
+        for (const std::wstring& face : faces)
+            if (DrawsDialogText(screen, face)) {
+                found = face;
+                break;
+            }
+        ReleaseDC(nullptr, screen);
+        return found;
+    }();
+    return name;
+}
+
 bool Beep(unsigned type) {
     return MessageBeep(type) != 0;
 }
@@ -114,7 +189,56 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// What a failed opening shows: the document's name and where it is, as the report of a
+// missing one names where it was looked for.
+struct HelpReport {
+    std::wstring message, title;
+};
+
+// `why`: "error N" of the system, or the exit code of the program that gave up.
+std::wstring NotOpenedMessage(const std::wstring& name, const std::wstring& path,
+                              const std::wstring& why) {
+    return L"ヘルプ文書 " + name + L" を開けませんでした。\nThe help document " + name +
+           L" could not be opened (" + why + L").\n\n" + path;
+}
+
+void ShowReport(Native owner, const HelpReport& report) {
+    MessageBoxW(static_cast<HWND>(owner), report.message.c_str(), report.title.c_str(),
+                MB_OK | MB_ICONINFORMATION);
+}
+
+// A program that ShellExecute started for the document and that ends at once with a failure
+// code (a browser that refuses to start) has shown nothing. It is watched on a thread of its
+// own, so that a browser that keeps running holds up nothing; a failure reaches the main
+// window as a message and is shown on the game's thread.
+constexpr DWORD kLaunchWatch = 15000; // ms: a browser that gives up does so long before
+
+void WatchLauncher(HANDLE process, Native owner, std::wstring name, std::wstring path,
+                   std::wstring title) {
+    std::thread([=] {
+        DWORD code = 0;
+        const bool failed = WaitForSingleObject(process, kLaunchWatch) == WAIT_OBJECT_0 &&
+                            GetExitCodeProcess(process, &code) && code != 0;
+        CloseHandle(process);
+        if (!failed) return;
+        auto report = std::make_unique<HelpReport>(HelpReport{
+            NotOpenedMessage(name, path, L"its program ended with code " + std::to_wstring(code)),
+            title});
+        if (owner && PostMessageW(static_cast<HWND>(owner), kHelpFailedMessage, 0,
+                                  reinterpret_cast<LPARAM>(report.get()))) {
+            report.release(); // the window's to free
+            return;
+        }
+        ShowReport(nullptr, *report);
+    }).detach();
+}
+
 } // namespace
+
+void ShowHelpFailure(Native owner, std::intptr_t report) {
+    std::unique_ptr<HelpReport> shown(reinterpret_cast<HelpReport*>(report));
+    if (shown) ShowReport(owner, *shown);
+}
 
 bool OpenHelpDocument(Native owner, const std::string& documentName,
                       const std::vector<std::string>& folders, const std::string& title) {
@@ -130,9 +254,23 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
         if (name.empty() || dir.empty()) continue;
         const std::wstring path = dir + L"\\" + name;
         if (!IsFile(path)) continue;
-        const auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(
-            static_cast<HWND>(owner), L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-        if (opened > 32) return true;
+        SHELLEXECUTEINFOW open{};
+        open.cbSize = sizeof open;
+        open.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+        open.hwnd = static_cast<HWND>(owner);
+        open.lpVerb = L"open";
+        open.lpFile = path.c_str();
+        open.nShow = SW_SHOWNORMAL;
+        if (!ShellExecuteExW(&open)) {
+            ShowReport(owner,
+                       HelpReport{NotOpenedMessage(name, path,
+                                                   L"error " + std::to_wstring(GetLastError())),
+                                  Wide(title.c_str())});
+            return false;
+        }
+        // Handed to a program already running: nothing to watch.
+        if (open.hProcess) WatchLauncher(open.hProcess, owner, name, path, Wide(title.c_str()));
+        return true;
     }
     // The help viewer's own report, the same as on every implementation.
     const std::string message = common::HelpNotFoundMessage(documentName, searched);

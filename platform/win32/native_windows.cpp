@@ -4,11 +4,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwctype>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace win32 {
+
+// The menu items drawn by the program (below): their messages, answered before the game's.
+bool OwnMenuMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 namespace {
 
@@ -85,6 +91,11 @@ LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         FollowDpi(hwnd, lParam);
         return 0;
     }
+    if (LRESULT answer = 0; OwnMenuMessage(hwnd, message, wParam, lParam, &answer)) return answer;
+    if (message == kHelpFailedMessage) {
+        ShowHelpFailure(hwnd, lParam);
+        return 0;
+    }
     if (message > 0xFFFF) return DefWindowProcW(hwnd, message, wParam, lParam);
     Frame frame{hwnd, message, wParam, lParam, 0, 0, 0, false};
     Narrow(message, wParam, lParam, &frame.wParam16, &frame.lParam16);
@@ -157,20 +168,190 @@ std::uint16_t RegisterFrameClass(const std::wstring& name, unsigned style, Nativ
     return RegisterClassExW(&wc);
 }
 
+namespace {
+std::vector<HMENU>& MenuBars() {
+    static std::vector<HMENU> bars;
+    return bars;
+}
+bool IsMenuBar(Native menu) {
+    const std::vector<HMENU>& bars = MenuBars();
+    return std::find(bars.begin(), bars.end(), static_cast<HMENU>(menu)) != bars.end();
+}
+} // namespace
+
 Native NewMenuBar() {
-    return CreateMenu();
+    const HMENU bar = CreateMenu();
+    MenuBars().push_back(bar);
+    return bar;
 }
 
 Native NewPopupMenu() {
     return CreatePopupMenu();
 }
 
+namespace {
+
+// ---- Menus the system's menu font cannot show ------------------------------------------
+// On a Windows set to another language the menu font has no Japanese glyphs of its own, and
+// whether the system links a font to it that has them is not known beforehand: an item whose
+// text the menu font cannot show is drawn here, in the dialogs' font, and its mnemonic answered
+// here too, since the system knows none for an item it does not draw. Items live as long as
+// the program.
+
+struct OwnItem {
+    std::wstring text; // with its '&'
+    bool bar;          // an item of the menu bar, not of a popup
+};
+
+std::vector<std::unique_ptr<OwnItem>>& OwnItems() {
+    static std::vector<std::unique_ptr<OwnItem>> items;
+    return items;
+}
+
+NONCLIENTMETRICSW MenuMetrics() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return metrics;
+}
+
+HFONT OwnMenuFont() {
+    static const HFONT font = [] {
+        LOGFONTW wanted = MenuMetrics().lfMenuFont;
+        DialogFontName().copy(wanted.lfFaceName, LF_FACESIZE - 1);
+        wanted.lfFaceName[std::min<std::size_t>(DialogFontName().size(), LF_FACESIZE - 1)] = 0;
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        return CreateFontIndirectW(&wanted);
+    }();
+    return font;
+}
+
+// Whether the system's menu font has a glyph for every character of the text.
+bool MenuFontDraws(const std::wstring& text) {
+    LOGFONTW menuFont = MenuMetrics().lfMenuFont;
+    const HFONT font = CreateFontIndirectW(&menuFont);
+    if (!font) return true;
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    std::vector<WORD> glyphs(text.size());
+    bool all = GetGlyphIndicesW(screen, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                                GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
+    for (std::size_t i = 0; all && i < glyphs.size(); ++i) all = glyphs[i] != 0xFFFF;
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return all;
+}
+
+const OwnItem* OwnItemOf(ULONG_PTR data) {
+    for (const auto& item : OwnItems())
+        if (reinterpret_cast<ULONG_PTR>(item.get()) == data) return item.get();
+    return nullptr;
+}
+
+// The mnemonic of a text: the character after a single '&', folded; 0 for none.
+wchar_t MenuMnemonic(const std::wstring& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] != L'&') return static_cast<wchar_t>(std::towlower(text[i + 1]));
+        ++i;
+    }
+    return 0;
+}
+
+void MeasureOwnItem(HWND hwnd, MEASUREITEMSTRUCT& measure, const OwnItem& item) {
+    const HDC dc = GetDC(hwnd);
+    const HGDIOBJ old = SelectObject(dc, OwnMenuFont());
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, item.text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    const int room = item.bar ? 8 : 2 * GetSystemMetrics(SM_CXMENUCHECK) + 8;
+    measure.itemWidth = static_cast<UINT>(r.right + room);
+    // A bar item no taller than the system's menu bar, whose height the frame's size assumes.
+    measure.itemHeight = static_cast<UINT>(
+        item.bar ? GetSystemMetrics(SM_CYMENU) - 1
+                 : std::max<LONG>(r.bottom + 4, GetSystemMetrics(SM_CYMENUCHECK)));
+}
+
+void DrawOwnItem(DRAWITEMSTRUCT& draw, const OwnItem& item) {
+    const bool selected = draw.itemState & (ODS_SELECTED | ODS_HOTLIGHT);
+    const bool grayed = draw.itemState & (ODS_GRAYED | ODS_DISABLED);
+    FillRect(draw.hDC, &draw.rcItem,
+             GetSysColorBrush(selected   ? COLOR_HIGHLIGHT
+                              : item.bar ? COLOR_MENUBAR
+                                         : COLOR_MENU));
+    const HGDIOBJ old = SelectObject(draw.hDC, OwnMenuFont());
+    SetBkMode(draw.hDC, TRANSPARENT);
+    SetTextColor(draw.hDC, GetSysColor(grayed     ? COLOR_GRAYTEXT
+                                       : selected ? COLOR_HIGHLIGHTTEXT
+                                                  : COLOR_MENUTEXT));
+    RECT r = draw.rcItem;
+    r.left += item.bar ? 4 : GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    const UINT format = DT_SINGLELINE | DT_VCENTER | (item.bar ? DT_CENTER : DT_LEFT) |
+                        (draw.itemState & ODS_NOACCEL ? DT_HIDEPREFIX : 0);
+    DrawTextW(draw.hDC, item.text.c_str(), -1, &r, format);
+    SelectObject(draw.hDC, old);
+}
+
+// A letter typed while a menu of drawn items is open (or with Alt, for the bar): the item whose
+// mnemonic it is, run or opened.
+LRESULT OwnMenuChar(WPARAM wParam, LPARAM lParam) {
+    const auto menu = reinterpret_cast<HMENU>(lParam);
+    const auto wanted = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(LOWORD(wParam))));
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA | MIIM_FTYPE;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
+        const OwnItem* item = OwnItemOf(info.dwItemData);
+        if (item && MenuMnemonic(item->text) == wanted) return MAKELRESULT(i, MNC_EXECUTE);
+    }
+    return MAKELRESULT(0, MNC_IGNORE);
+}
+
+} // namespace
+
+// Answers the messages of the items drawn here; false for anything else.
+bool OwnMenuMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        const OwnItem* item = measure->CtlType == ODT_MENU ? OwnItemOf(measure->itemData) : nullptr;
+        if (!item) return false;
+        MeasureOwnItem(hwnd, *measure, *item);
+        *result = TRUE;
+        return true;
+    }
+    if (message == WM_DRAWITEM) {
+        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        const OwnItem* item = draw->CtlType == ODT_MENU ? OwnItemOf(draw->itemData) : nullptr;
+        if (!item) return false;
+        DrawOwnItem(*draw, *item);
+        *result = TRUE;
+        return true;
+    }
+    if (message == WM_MENUCHAR && !OwnItems().empty()) {
+        *result = OwnMenuChar(wParam, lParam);
+        return HIWORD(*result) != MNC_IGNORE;
+    }
+    return false;
+}
+
 void AppendItem(Native menu, unsigned flags, std::uintptr_t idOrPopup, const std::wstring& text) {
+    if (!(flags & MF_SEPARATOR) && !MenuFontDraws(text)) {
+        OwnItems().push_back(std::make_unique<OwnItem>(OwnItem{text, IsMenuBar(menu)}));
+        AppendMenuW(static_cast<HMENU>(menu), flags | MF_OWNERDRAW, idOrPopup,
+                    reinterpret_cast<LPCWSTR>(OwnItems().back().get()));
+        return;
+    }
     AppendMenuW(static_cast<HMENU>(menu), flags, idOrPopup,
                 flags & MF_SEPARATOR ? nullptr : text.c_str());
 }
 
 void DropMenu(Native menu) {
+    std::vector<HMENU>& bars = MenuBars();
+    bars.erase(std::remove(bars.begin(), bars.end(), static_cast<HMENU>(menu)), bars.end());
     DestroyMenu(static_cast<HMENU>(menu));
 }
 

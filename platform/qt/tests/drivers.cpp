@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <cctype>
+
 namespace {
 
 using qtbackend::DialogWindow;
@@ -110,6 +112,25 @@ void PressKey(HWND dialog, WPARAM key, bool shift) {
         break;
     default: return;
     }
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// As Qt delivers a key: first the shortcut override to the focused widget, then, unless a
+// shortcut took it, the key itself. A letter with Alt arrives without text, as from xcb.
+void PressLetter(HWND dialog, char letter, bool alt) {
+    DialogWindow* window = qtbackend::LookupAs<DialogWindow>(dialog);
+    if (!window) return;
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    const Qt::KeyboardModifiers modifiers = alt ? Qt::AltModifier : Qt::NoModifier;
+    const int code = Qt::Key_A + (std::toupper(static_cast<unsigned char>(letter)) - 'A');
+    const QString text = alt ? QString() : QString(QChar::fromLatin1(letter));
+    QKeyEvent override(QEvent::ShortcutOverride, code, modifiers, text);
+    override.ignore();
+    QCoreApplication::sendEvent(target, &override);
+    if (alt && !override.isAccepted()) return; // Qt's own shortcut would have acted
     QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Help in pelmora.exe under Wine when the help document is there but no browser shows it: the
+# game reports it in a message box over the main window (what failed and where the document
+# is), both when Windows finds no program to open it with and when the program it starts
+# gives up at once with a failure code. The document type's program is set for the test in
+# the prefix's registry, and taken away again.
+source "$(dirname "$0")/../wine/session.sh"
+
+classes='HKLM\Software\Classes'
+reg() { "$wine_run" --prefix "$WINE_PREFIX" reg "$@" >/dev/null 2>&1; }
+forget_types() {
+  reg delete "$classes\\.html" /f || true
+  reg delete "$classes\\pelmora.test.html" /f || true
+}
+cleanup_more() {
+  forget_types
+  WINEPREFIX=$WINE_PREFIX wineserver -k 2>/dev/null
+}
+# opened_by COMMAND: .html documents open with COMMAND.
+opened_by() {
+  reg add "$classes\\.html" /ve /d pelmora.test.html /f || fail "cannot set the .html type"
+  reg add "$classes\\pelmora.test.html\\shell\\open\\command" /ve /d "$1" /f ||
+    fail "cannot set the .html type's command"
+}
+
+rm -f "$windows_profile"
+# check WHAT COMMAND
+check() {
+  opened_by "$2"
+  start_windows
+  await_window 'ペルモラ - (6x6) 0手'
+  local main=$found
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key alt+h
+  sleep 0.5
+  xdotool key h
+  # The report is titled with the program's name; the main window's caption is longer.
+  wait_for "$1: a report that the help document did not open" window_named 'ペルモラ'
+  xdotool windowfocus --sync "$found" 2>/dev/null || true
+  xdotool key Return
+  await_no_window 'ペルモラ'
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key alt+g
+  sleep 0.5
+  xdotool key x
+  await_no_window 'ペルモラ - (6x6) 0手'
+  stop_program
+  echo "$test_name: $1: reported"
+}
+check "no program to open it" 'Z:\no\such\browser.exe "%1"'
+check "a program that gives up" 'cmd.exe /c exit 3'
+forget_types
