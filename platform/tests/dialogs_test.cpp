@@ -606,7 +606,7 @@ TEST_F(Dialogs, AMnemonicLetterPressesItsButtonAloneOnlyOutsideAnEditField) {
         SCOPED_TRACE(c.name);
         g_commands.clear();
         Run(kDialogM, c.actions);
-        EXPECT_EQ(g_commands, c.commands);
+        EXPECT_EQ(ButtonCommands(), c.commands);
     }
 }
 

@@ -120,6 +120,10 @@ void PressKey(HWND dialog, WPARAM key, bool shift) {
     if (TakesInput(dialog)) input::Key(WindowOf(dialog), key, shift);
 }
 
+void PressLetter(HWND dialog, char letter, bool alt) {
+    if (TakesInput(dialog)) input::Letter(WindowOf(dialog), letter, alt);
+}
+
 void FocusControl(HWND dialog, std::int16_t id) {
     if (Native item = Item(dialog, id); item && TakesInput(dialog)) input::FocusByMouse(item);
 }

@@ -164,6 +164,20 @@ void Key(Native dialog, unsigned key, bool shift) {
     SetKeyboardState(keys);
 }
 
+void Letter(Native dialog, char letter, bool alt) {
+    HWND target = GetFocus();
+    if (!target || (target != H(dialog) && !IsChild(H(dialog), target))) target = H(dialog);
+    const UINT scan =
+        MapVirtualKeyW(VkKeyScanW(static_cast<wchar_t>(letter)) & 0xFF, MAPVK_VK_TO_VSC);
+    MSG msg{};
+    msg.hwnd = target;
+    msg.message = alt ? WM_SYSCHAR : WM_CHAR;
+    msg.wParam = static_cast<unsigned char>(letter);
+    msg.lParam = 1 | (static_cast<LPARAM>(scan) << 16) | (alt ? LPARAM{1} << 29 : 0);
+    msg.time = GetTickCount();
+    if (!IsWindow(H(dialog)) || !IsDialogMessageW(H(dialog), &msg)) DispatchMessageW(&msg);
+}
+
 std::uint32_t Pixel(Native hwnd, int x, int y) {
     RECT client{};
     if (!GetClientRect(H(hwnd), &client) || x < 0 || y < 0 || x >= client.right ||

@@ -29,6 +29,9 @@ void FocusByMouse(Native control);
 // A key pressed in the dialog, on its focused control, handed to the dialog manager as the
 // dialog's loop hands it; Shift held when asked.
 void Key(Native dialog, unsigned key, bool shift);
+// A letter typed in the dialog, with Alt held or alone, as the character the keyboard gives
+// after translation, handed to the dialog manager on the focused control.
+void Letter(Native dialog, char letter, bool alt);
 
 // ---- What a person sees -----------------------------------------------------------------
 
