@@ -34,15 +34,20 @@ public:
         t.path = path;
         t.target = std::move(target);
         t.name = name != nullptr ? name : path;
-        t.opened = store::Open(path, false);
+        t.opened = store::Open(path, false, !waitedInVain_);
+        waitedInVain_ = waitedInVain_ || t.opened.busy;
         t.text = t.opened.text;
         list_.push_back(std::move(t));
         return list_.back();
     }
     bool EndAll();
+    void NewDispatch() { waitedInVain_ = false; }
+    bool WaitedInVain() const { return waitedInVain_; }
+    void NoteBusy(bool busy) { waitedInVain_ = waitedInVain_ || busy; }
 
 private:
     std::vector<Transaction> list_;
+    bool waitedInVain_ = false;
 };
 
 Open& Transactions() {
@@ -63,7 +68,8 @@ bool End(Transaction& t) {
     if (t.opened.state == store::Opened::State::Deferred) {
         // The folder was not there when the transaction began: lock now and apply the writes
         // to whatever file another program may have made meanwhile.
-        store::Opened now = store::Open(t.path, true);
+        store::Opened now = store::Open(t.path, true, !Transactions().WaitedInVain());
+        Transactions().NoteBusy(now.busy);
         if (now.state != store::Opened::State::Locked) return Say(t, now.reason);
         std::optional<std::string> text = now.text;
         bool changed = false;
@@ -112,6 +118,10 @@ bool Write(const std::string& path, const char* name, const Edit& edit) {
 
 bool EndAll() {
     return Transactions().EndAll();
+}
+
+void NewDispatch() {
+    Transactions().NewDispatch();
 }
 
 } // namespace profiletx

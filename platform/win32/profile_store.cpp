@@ -227,8 +227,10 @@ profilelock::FileStamp StampOf(const std::wstring& target) {
 // releases it when the handle is closed or the process ends. The wait polls: a pending
 // overlapped lock request is not completed by every implementation of the interface (Wine's
 // never completes), and a write holds the lock only for milliseconds.
-bool LockWithin(HANDLE lock, const std::wstring& target) {
-    profilelock::LockWait wait(StampOf(target));
+// Without `patient`, only tries the lock: this dispatch has already waited in vain once.
+bool LockWithin(HANDLE lock, const std::wstring& target, bool patient) {
+    const auto now = profilelock::LockWait::Clock::now();
+    profilelock::LockWait wait(StampOf(target), patient ? now : now - profilelock::kBusyLockWait);
     for (;;) {
         OVERLAPPED at = {};
         if (::LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -390,7 +392,7 @@ std::string Target(const std::string& path) {
     return narrow ? *narrow : path;
 }
 
-Opened Open(const std::string& path, bool create) {
+Opened Open(const std::string& path, bool create, bool wait) {
     std::optional<std::wstring> wide = Wide(path);
     if (!wide || wide->empty()) return Refused("it names no file");
     std::optional<std::wstring> target = FinalTarget(*wide);
@@ -422,8 +424,10 @@ Opened Open(const std::string& path, bool create) {
     if (!held->lock.ok() || !IsRegularFile(held->lock.get())) {
         return Refused(Why("its lock file cannot be opened"), ReadWhole(*target));
     }
-    if (!LockWithin(held->lock.get(), *target)) {
-        return Refused("another program holds its lock", ReadWhole(*target));
+    if (!LockWithin(held->lock.get(), *target, wait)) {
+        Opened busy = Refused("another program holds its lock", ReadWhole(*target));
+        busy.busy = true;
+        return busy;
     }
 
     Opened opened;
