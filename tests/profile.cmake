@@ -10,6 +10,10 @@ if(PELMORA_QT)
   set_tests_properties(profile_locked_xvfb profile_locked_openbox_xvfb PROPERTIES TIMEOUT 90)
 endif()
 
+# The game's score entry killed at random moments, a hundred times.
+pelmora_add_test(profile_killed_insertion_test SOURCES profile/killed_insertion_test.cpp
+                 LIBS pelmora_profile pelmora_config_folder)
+
 # The programs the profile's tests under tests/profile/ use: another process's lock, and a
 # window manager's question whether the window answers.
 if(PELMORA_QT)

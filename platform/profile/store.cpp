@@ -383,6 +383,9 @@ Opened Open(const std::string& path, bool create, bool wait) {
         busy.busy = true;
         return busy;
     }
+    // Whoever holds the lock clears what a writer killed before its rename left, whether or
+    // not this transaction writes.
+    SweepTemps(held->dirfd.get(), "." + base + ".tmp.");
 
     Opened opened;
     Fd in(OpenForReading(held->dirfd.get(), base.c_str()));
@@ -404,7 +407,6 @@ Opened Open(const std::string& path, bool create, bool wait) {
 
 bool Replace(Lock& held, const std::string& text, std::string& reason) {
     const std::string tempPrefix = "." + held.base + ".tmp.";
-    SweepTemps(held.dirfd.get(), tempPrefix);
     std::string temp = held.dir + "/" + tempPrefix + "XXXXXX";
     int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {

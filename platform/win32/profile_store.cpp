@@ -429,6 +429,9 @@ Opened Open(const std::string& path, bool create, bool wait) {
         busy.busy = true;
         return busy;
     }
+    // Whoever holds the lock clears what a writer killed before its rename left, whether or
+    // not this transaction writes.
+    SweepTemps(dir, L"." + base + L".tmp.");
 
     Opened opened;
     {
@@ -459,7 +462,6 @@ Opened Open(const std::string& path, bool create, bool wait) {
 
 bool Replace(Lock& held, const std::string& text, std::string& reason) {
     const std::wstring tempPrefix = L"." + held.base + L".tmp.";
-    SweepTemps(held.dir, tempPrefix);
     std::wstring temp;
     Handle out(CreateTemp(held.dir, tempPrefix, held.attributes, temp));
     if (!out.ok()) {

@@ -6,7 +6,7 @@ target_link_libraries(pelmora_store_test_support PUBLIC pelmora_platform_profile
 
 add_executable(profile_store_test_child tests/profile_store_test_child.cpp)
 target_link_libraries(profile_store_test_child PRIVATE pelmora_store_test_support
-                      pelmora_platform_profile)
+                      pelmora_profile pelmora_platform_profile)
 
 # Wine shows the host's root as drive Z:.
 set(links "${CMAKE_CURRENT_BINARY_DIR}/store-links")
