@@ -9,7 +9,8 @@ namespace profiletx {
 namespace {
 
 struct Transaction {
-    std::string path, target, name;
+    std::string path, name;
+    std::string target; // the file the path names, once asked (empty until then)
     store::Opened opened;
     std::optional<std::string> text; // the text with this transaction's writes
     std::vector<Edit> edits;         // replayed on the file a Deferred transaction finds
@@ -26,15 +27,21 @@ public:
         for (Transaction& t : list_) {
             if (t.path == path) return t;
         }
-        std::string target = store::Target(path);
-        for (Transaction& t : list_) {
-            if (t.target == target) return t;
+        // Two names of one file are one transaction. Resolving a name asks the system, so it
+        // is done only once a second name comes up.
+        std::string target;
+        if (!list_.empty()) {
+            target = store::Target(path);
+            for (Transaction& t : list_) {
+                if (t.target.empty()) t.target = store::Target(t.path);
+                if (t.target == target) return t;
+            }
         }
         Transaction t;
         t.path = path;
         t.target = std::move(target);
         t.name = name != nullptr ? name : path;
-        t.opened = store::Open(path, false, !waitedInVain_);
+        t.opened = store::Open(path, t.target, false, !waitedInVain_);
         waitedInVain_ = waitedInVain_ || t.opened.busy;
         t.text = t.opened.text;
         list_.push_back(std::move(t));
@@ -68,7 +75,8 @@ bool End(Transaction& t) {
     if (t.opened.state == store::Opened::State::Deferred) {
         // The folder was not there when the transaction began: lock now and apply the writes
         // to whatever file another program may have made meanwhile.
-        store::Opened now = store::Open(t.path, true, !Transactions().WaitedInVain());
+        store::Opened now =
+            store::Open(t.path, store::Target(t.path), true, !Transactions().WaitedInVain());
         Transactions().NoteBusy(now.busy);
         if (now.state != store::Opened::State::Locked) return Say(t, now.reason);
         std::optional<std::string> text = now.text;

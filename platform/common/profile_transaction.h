@@ -66,9 +66,10 @@ struct Opened {
 std::string Target(const std::string& path);
 
 // Takes the file's lock within one bounded wait (without `wait`: only if it is free now) and
-// reads the file under it. With `create`, a missing folder is made first (so a Deferred
-// transaction can store its writes).
-Opened Open(const std::string& path, bool create, bool wait);
+// reads the file under it. `target` is what Target gave for the path a moment ago, or empty
+// when it was not asked. With
+// `create`, a missing folder is made first (so a Deferred transaction can store its writes).
+Opened Open(const std::string& path, const std::string& target, bool create, bool wait);
 
 // Replaces the locked file with the text in one atomic step (a complete file, flushed, then
 // renamed over the old one). False with the reason when the file stays as it was.

@@ -329,7 +329,7 @@ std::string Target(const std::string& path) {
     return FollowLinks(path, target) ? target : path;
 }
 
-Opened Open(const std::string& path, bool create, bool wait) {
+Opened Open(const std::string& path, const std::string& /*target*/, bool create, bool wait) {
     std::string target;
     if (!FollowLinks(path, target)) return Refused("its symbolic link leads nowhere");
     const std::string dir = DirOf(target);

@@ -36,7 +36,7 @@ std::string Target(const std::string& path) {
     return path == "/link-to-p" ? "/p" : path;
 }
 
-Opened Open(const std::string& /*path*/, bool create, bool wait) {
+Opened Open(const std::string& /*path*/, const std::string& /*target*/, bool create, bool wait) {
     ++g_store.opens;
     if (wait) ++g_store.patientOpens;
     if (create) ++g_store.creates;

@@ -301,12 +301,12 @@ TEST_F(WindowsStore, KilledScoreEntryLeavesOldOrNewTable) {
         const std::optional<std::string> now = Read(Ini());
         ASSERT_TRUE(now == before || now == after) << "round " << round << ": a broken table";
         (now == before ? keptOld : gotNew) += 1;
-
-        // The next start reads the size and writes it back unchanged.
-        const UINT width = GetPrivateProfileInt("Pelmora", "Width", 6, "pelmora.ini");
-        WritePrivateProfileString("Pelmora", "Width", std::to_string(width).c_str(), "pelmora.ini");
-        ExpectNoTemps(Folder(), "after the next start");
     }
+    // The next start reads the size and writes it back unchanged; what a killed entry left is
+    // gone after it.
+    Child next = Start({"start"});
+    EXPECT_EQ(Wait(next, kPatience), 0);
+    ExpectNoTemps(Folder(), "after the next start");
     EXPECT_GT(keptOld, 0);
     EXPECT_GT(gotNew, 0);
     std::printf("50 ends: %d tables as before, %d as after\n", keptOld, gotNew);

@@ -8,6 +8,7 @@
 //   once <profile> <value>               one write of [Pelmora] Width=value
 //   enter                                the game's entry of a won 3 x 1 game in one move
 //                                        into pelmora.ini, then its list, each one dispatch
+//   start                                the game's start: the size read and written back
 // Exit status 0 when the step worked.
 #include "profile/transaction.h"
 #include "profile_store_test_support.h"
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
         const bool stored = EndProfileTransaction();
         ReadScores(3, 1);
         return EndProfileTransaction() && stored ? 0 : 1;
+    }
+    if (what == "start" && argc == 2) {
+        const UINT width = GetPrivateProfileInt("Pelmora", "Width", 6, "pelmora.ini");
+        WritePrivateProfileString("Pelmora", "Width", std::to_string(width).c_str(), "pelmora.ini");
+        return EndProfileTransaction() ? 0 : 1;
     }
     return 64;
 }
