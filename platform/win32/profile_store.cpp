@@ -481,18 +481,12 @@ Opened Open(const std::string& path, const std::string& known, bool create, bool
     Opened opened;
     {
         // The file opened before the lock is the one to read unless a writer replaced it
-        // meanwhile: the new file under the name was written later, or is of another size.
+        // meanwhile, which leaves it without a name.
         BY_HANDLE_FILE_INFORMATION info;
-        if (file.ok()) {
-            WIN32_FILE_ATTRIBUTE_DATA named;
-            if (!::GetFileInformationByHandle(file.get(), &info) ||
-                (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-                !::GetFileAttributesExW(target->c_str(), GetFileExInfoStandard, &named) ||
-                ::CompareFileTime(&named.ftLastWriteTime, &info.ftLastWriteTime) != 0 ||
-                named.nFileSizeLow != info.nFileSizeLow ||
-                named.nFileSizeHigh != info.nFileSizeHigh) {
-                file.reset();
-            }
+        if (file.ok() &&
+            (!::GetFileInformationByHandle(file.get(), &info) || info.nNumberOfLinks == 0 ||
+             (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
+            file.reset();
         }
         if (!file.ok()) {
             file.reset(OpenForReading(*target));
