@@ -14,6 +14,20 @@ endif()
 pelmora_add_test(profile_killed_insertion_test SOURCES profile/killed_insertion_test.cpp
                  LIBS pelmora_profile pelmora_config_folder)
 
+# The Linux and the Windows build entering results into one file at the same moment: the
+# Windows build's profile_enter_score.exe lies beside the pelmora.exe that is named.
+add_executable(profile_enter_score profile/enter_score.cpp)
+target_link_libraries(profile_enter_score PRIVATE pelmora_profile)
+if(PELMORA_WINDOWS_PROGRAM)
+  get_filename_component(windows_build ${PELMORA_WINDOWS_PROGRAM} DIRECTORY)
+  add_test(NAME profile_both_programs
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/profile/both_programs.sh
+                   $<TARGET_FILE:profile_enter_score> ${windows_build}/profile_enter_score.exe
+                   ${CMAKE_BINARY_DIR}/wine-program)
+  set_tests_properties(profile_both_programs PROPERTIES TIMEOUT 600
+                       RESOURCE_LOCK wine_program_prefix)
+endif()
+
 # The programs the profile's tests under tests/profile/ use: another process's lock, and a
 # window manager's question whether the window answers.
 if(PELMORA_QT)
