@@ -51,3 +51,18 @@ if(PELMORA_QT)
                      both --release ${release})
   endforeach()
 endif()
+
+# The same under Wine, for the real pelmora.exe: a holder that Wine's LockFileEx meets.
+if(PELMORA_QT AND PELMORA_WINDOWS_PROGRAM)
+  foreach(mode record both)
+    add_test(NAME profile_wine_locked_record_${mode}
+             COMMAND ${CMAKE_COMMAND} -E env "WINDOWS_PROGRAM=${PELMORA_WINDOWS_PROGRAM}"
+                     "LINUX_PROGRAM=$<TARGET_FILE:pelmora>"
+                     "WINE_PREFIX=${CMAKE_BINARY_DIR}/wine-program" "WINDOW_MANAGER=openbox"
+                     "HOLD_LOCK=$<TARGET_FILE:profile_hold_lock>"
+                     "PING_PROBE=$<TARGET_FILE:profile_ping_probe>" "LOCK_MODE=${mode}"
+                     ${CMAKE_CURRENT_LIST_DIR}/profile/wine_locked_record.sh)
+    set_tests_properties(profile_wine_locked_record_${mode} PROPERTIES TIMEOUT 300
+                         RESOURCE_LOCK wine_program_prefix)
+  endforeach()
+endif()
