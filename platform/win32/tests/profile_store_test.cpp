@@ -291,12 +291,16 @@ TEST_F(WindowsStore, KilledScoreEntryLeavesOldOrNewTable) {
 
     std::mt19937 random(50);
     int keptOld = 0, gotNew = 0;
-    for (int round = 0; round < 50; ++round) {
+    int kills = 0;
+    for (int round = 0; round < 55; ++round) {
         ASSERT_TRUE(Write(Ini(), before));
         Child writer = Start({"enter"});
         ASSERT_NE(writer.process, nullptr) << "error " << writer.error;
-        Sleep(static_cast<unsigned>(random() % (window + 1)));
-        Kill(writer);
+        if (round % 11 != 10) { // fifty are ended, every eleventh is left to finish
+            Sleep(static_cast<unsigned>(random() % (window + 1)));
+            Kill(writer);
+            ++kills;
+        }
         Wait(writer, kPatience);
         const std::optional<std::string> now = Read(Ini());
         ASSERT_TRUE(now == before || now == after) << "round " << round << ": a broken table";
@@ -309,7 +313,8 @@ TEST_F(WindowsStore, KilledScoreEntryLeavesOldOrNewTable) {
     ExpectNoTemps(Folder(), "after the next start");
     EXPECT_GT(keptOld, 0);
     EXPECT_GT(gotNew, 0);
-    std::printf("50 ends: %d tables as before, %d as after\n", keptOld, gotNew);
+    std::printf("%d ends and %d finished: %d tables as before, %d as after\n", kills, 55 - kills,
+                keptOld, gotNew);
 }
 
 // Links, made by the test command on the host (Wine shows the host's symbolic links) or by
