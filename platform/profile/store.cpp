@@ -98,10 +98,14 @@ bool FollowLinks(const std::string& path, std::string& target) {
             }
             link.resize(link.size() * 2);
         }
-        if (link.empty()) return false;
+        if (link.empty()) {
+            errno = ENOENT;
+            return false;
+        }
         target = link.front() == '/' ? link : DirOf(target) + "/" + link;
     }
-    return false; // a loop of links
+    errno = ELOOP; // a loop of links
+    return false;
 }
 
 bool ReadAll(int fd, std::string& out) {
@@ -331,7 +335,7 @@ std::string Target(const std::string& path) {
 
 Opened Open(const std::string& path, const std::string& /*target*/, bool create, bool wait) {
     std::string target;
-    if (!FollowLinks(path, target)) return Refused("its symbolic link leads nowhere");
+    if (!FollowLinks(path, target)) return Refused(Why("it cannot be reached"));
     const std::string dir = DirOf(target);
     const std::string base = BaseOf(target);
     if (base.empty() || base == "." || base == "..") return Refused("it names no file");
@@ -371,6 +375,7 @@ Opened Open(const std::string& path, const std::string& /*target*/, bool create,
     if (!held->lock.ok() && errno == EACCES) {
         held->lock.reset(
             ::openat(held->dirfd.get(), lockName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!held->lock.ok() && errno == ENOENT) errno = EACCES; // the reason is the first
     }
     if (!held->lock.ok()) return Refused(Why("its lock file cannot be opened"), ReadWhole(target));
     // A wait that has already run out only tries the lock.

@@ -172,11 +172,20 @@ TEST_F(ProfileStore, LinksToWhatIsNoFileAreNeverWritten) {
         fs::remove(Ini());
         fs::create_symlink(link.target, Ini());
         const std::set<std::string> before = Names(Folder());
+        // The failed writes are said on standard error once, except for a device, the way to
+        // keep nothing.
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(WritePrivateProfileString("Pelmora", "Width", "9", "pelmora.ini"), FALSE)
             << link.what;
         EXPECT_EQ(WritePrivateProfileString("Pelmora", nullptr, nullptr, "pelmora.ini"), FALSE)
             << link.what;
         EXPECT_EQ(GetPrivateProfileInt("Pelmora", "Width", 6, "pelmora.ini"), 6) << link.what;
+        EXPECT_FALSE(EndProfileTransaction());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const bool device = std::string(link.what).find("device") != std::string::npos;
+        EXPECT_EQ(said,
+                  device ? "" : "pelmora: pelmora.ini was not written: it is no regular file\n")
+            << link.what;
         EXPECT_EQ(ReadString("Pelmora", "Width"), "<none>") << link.what;
         EXPECT_EQ(Names(Folder()), before) << link.what;
         EXPECT_TRUE(Names(dir).empty()) << link.what;
