@@ -54,15 +54,22 @@ endif()
 
 # The same under Wine, for the real pelmora.exe: a holder that Wine's LockFileEx meets.
 if(PELMORA_QT AND PELMORA_WINDOWS_PROGRAM)
-  foreach(mode record both)
-    add_test(NAME profile_wine_locked_record_${mode}
+  # The lock let go part way through the entry: "both|0.5" lets it go 0.5 s after Enter.
+  foreach(run record| both| both|0.5 both|3)
+    string(REPLACE "|" ";" parts "${run}|")
+    list(GET parts 0 mode)
+    list(GET parts 1 release)
+    set(name profile_wine_locked_record_${mode})
+    if(release)
+      set(name profile_wine_lock_released_${release}s)
+    endif()
+    add_test(NAME ${name}
              COMMAND ${CMAKE_COMMAND} -E env "WINDOWS_PROGRAM=${PELMORA_WINDOWS_PROGRAM}"
                      "LINUX_PROGRAM=$<TARGET_FILE:pelmora>"
                      "WINE_PREFIX=${CMAKE_BINARY_DIR}/wine-program" "WINDOW_MANAGER=openbox"
                      "HOLD_LOCK=$<TARGET_FILE:profile_hold_lock>"
                      "PING_PROBE=$<TARGET_FILE:profile_ping_probe>" "LOCK_MODE=${mode}"
-                     ${CMAKE_CURRENT_LIST_DIR}/profile/wine_locked_record.sh)
-    set_tests_properties(profile_wine_locked_record_${mode} PROPERTIES TIMEOUT 300
-                         RESOURCE_LOCK wine_program_prefix)
+                     "RELEASE=${release}" ${CMAKE_CURRENT_LIST_DIR}/profile/wine_locked_record.sh)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_program_prefix)
   endforeach()
 endif()

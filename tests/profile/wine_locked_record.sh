@@ -2,8 +2,10 @@
 # The real pelmora.exe under Wine enters a won game into a full list of ten while a Linux
 # process keeps the profile's lock (a record lock on byte 0, which Wine's LockFileEx meets,
 # alone or with a flock): the list opens within 2.5 s of Enter, the window answers
-# _NET_WM_PING throughout within 2 s, and the table stays wholly as it was. Needs
-# WINDOWS_PROGRAM, LINUX_PROGRAM, WINE_PREFIX, HOLD_LOCK, PING_PROBE and LOCK_MODE.
+# _NET_WM_PING throughout within 2 s, and the table stays wholly as it was. With RELEASE
+# (seconds) the lock goes that long after Enter: the table is then wholly as before or wholly
+# as after. Needs WINDOWS_PROGRAM, LINUX_PROGRAM, WINE_PREFIX, HOLD_LOCK, PING_PROBE and
+# LOCK_MODE.
 source "$(dirname "$0")/../wine/session.sh"
 : "${HOLD_LOCK:?}" "${PING_PROBE:?}" "${LOCK_MODE:?}"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -13,8 +15,13 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
   for n in $(seq 0 9); do printf 'Time%d=%d\nName%d=P%d\n' "$n" $((n + 2)) "$n" "$n"; done
 } >"$windows_profile"
 cp "$windows_profile" "$work/before.ini"
+{
+  printf '[Pelmora]\nWidth=3\nHeight=1\n[3x1]\nTime0=1\nName0=Neu\n'
+  for n in $(seq 1 9); do printf 'Time%d=%d\nName%d=P%d\n' "$n" $((n + 1)) "$n" $((n - 1)); done
+} >"$work/after.ini"
 "$HOLD_LOCK" "$(dirname "$windows_profile")/.pelmora.ini.lock" "$LOCK_MODE" "$work/held" &
-pids+=($!)
+holder=$!
+pids+=("$holder")
 wait_for "the lock to be taken" test -e "$work/held"
 
 start_windows
@@ -35,6 +42,10 @@ xdotool windowfocus --sync "$found" 2>/dev/null || true
 xdotool type --delay 100 Neu
 entered=$(now_ms)
 xdotool key Return
+if [ -n "${RELEASE:-}" ]; then
+  (sleep "$RELEASE" && kill "$holder") &
+  pids+=($!)
+fi
 await_window 'ハイスコア (3x1)'
 opened=$(($(now_ms) - entered))
 [ "$opened" -lt 2500 ] || fail "the list took $opened ms to open after Enter"
@@ -53,7 +64,13 @@ sleep 0.5
 xdotool key x
 gone() { ! kill -0 "$program_pid" 2>/dev/null; }
 wait_for "the program to end after Exit" gone
-cmp -s "$windows_profile" "$work/before.ini" ||
-  fail "the table changed while the lock was held:"$'\n'"$(cat "$windows_profile")"
-echo "$test_name ($LOCK_MODE): the list opened $opened ms after Enter; the longest ping" \
-  "waited $longest ms ($answered of $sent answered); the table is as before"
+if cmp -s "$windows_profile" "$work/before.ini"; then
+  state=before
+elif [ -n "${RELEASE:-}" ] && cmp -s "$windows_profile" "$work/after.ini"; then
+  state=after
+else
+  fail "the table is neither as before nor as after:"$'\n'"$(cat "$windows_profile")"
+fi
+echo "$test_name ($LOCK_MODE${RELEASE:+, released after $RELEASE s}): the list opened" \
+  "$opened ms after Enter; the longest ping waited $longest ms ($answered of $sent" \
+  "answered); the table is as $state"
