@@ -2,6 +2,7 @@
 // own, the game's dialog procedure called in 16-bit form, and the controls' texts and numbers
 // with the 16-bit rules.
 #include "common/dialognumber.h"
+#include "profile/transaction.h"
 #include "tables.h"
 
 #include <cstdint>
@@ -113,11 +114,29 @@ Native Item(HWND dialog, std::int16_t id) {
 
 namespace win32 {
 
+// The real dialog manager runs its own loop, which never passes through GetMessage here: a
+// dialog procedure called from it and returning to it (no game call of ours under way within
+// the innermost DialogBox) is the return to a message loop. The messages of the dialog's
+// making, up to WM_INITDIALOG, belong to the dispatch that called DialogBox, and those after
+// EndDialog to the one that goes on after it.
+int g_dialogCalls = 0;
+bool g_dialogReady = false; // the innermost dialog has had its WM_INITDIALOG
+
 std::int16_t CallDialogProcedure(int run, Native dialog, unsigned message, std::uint16_t wParam,
                                  std::int32_t lParam) {
     if (run < 0 || static_cast<std::size_t>(run) >= Runs().size()) return FALSE;
-    return Runs()[static_cast<std::size_t>(run)].proc(WindowNumber(dialog),
-                                                      static_cast<UINT>(message), wParam, lParam);
+    ++g_dialogCalls;
+    const std::int16_t result = Runs()[static_cast<std::size_t>(run)].proc(
+        WindowNumber(dialog), static_cast<UINT>(message), wParam, lParam);
+    if (message == WM_INITDIALOG) g_dialogReady = true;
+    if (--g_dialogCalls == 0) {
+        if (g_dialogReady) {
+            EndProfileTransaction();
+        } else {
+            EndProfileTransactionForModalLoop();
+        }
+    }
+    return result;
 }
 
 WORD DialogTemplateOf(Native dialog) {
@@ -135,13 +154,22 @@ std::int16_t DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, 
     Native nativeOwner = WindowOf(owner);
     if (!tmpl || (owner != 0 && !nativeOwner)) return -1;
     const std::vector<std::uint16_t> binary = BinaryTemplate(*tmpl);
+    EndProfileTransactionForModalLoop(); // the profile calls so far are stored
+    const int outerCalls = g_dialogCalls;
+    const bool outerReady = g_dialogReady;
+    g_dialogCalls = 0;
+    g_dialogReady = false;
     Runs().push_back(Run{proc, id});
     const int result = RunDialog(binary.data(), nativeOwner, static_cast<int>(Runs().size() - 1));
     Runs().pop_back();
+    g_dialogCalls = outerCalls;
+    g_dialogReady = outerReady;
     return static_cast<std::int16_t>(result);
 }
 
 void EndDialog(HWND dialog, std::int16_t result) {
+    // What follows, to the caller's next loop, is one dispatch with the ending one.
+    g_dialogReady = false;
     if (Native native = WindowOf(dialog)) win32::EndDialog(native, result);
 }
 

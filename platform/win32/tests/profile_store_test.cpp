@@ -1,10 +1,12 @@
 // The Windows profile store: where the file lives, the lock another program holds, the file
 // replaced in one step while others read and write, links, and writes that cannot complete.
-#include "store_test_support.h"
+#include "profile/transaction.h"
+#include "profile_store_test_support.h"
 #include "win16.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -56,10 +58,19 @@ private:
     int children_ = 0;
 };
 
+// A read in a transaction of its own, as a dispatch that only reads.
 std::string ReadString(const char* section, const char* key, const char* file = "pelmora.ini") {
     char buffer[256];
     GetPrivateProfileString(section, key, "<none>", buffer, 256, file);
+    EndProfileTransaction();
     return buffer;
+}
+
+// A write in a transaction of its own: whether it was taken and stored.
+bool WriteAlone(const char* section, const char* key, const char* value,
+                const char* file = "pelmora.ini") {
+    const bool taken = WritePrivateProfileString(section, key, value, file) == TRUE;
+    return EndProfileTransaction() && taken;
 }
 
 TEST_F(WindowsStore, WhereTheFileLives) {
@@ -123,7 +134,13 @@ TEST_F(WindowsStore, LockHeldByAnotherProgram) {
     const std::string lock = Folder() + "\\.pelmora.ini.lock";
 
     Child holder = HoldInChild(lock, true, kPatience);
+    // One transaction waits once: its reads see the file as it is, and all its writes fail.
+    const double start = NowMs();
     EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+    EXPECT_EQ(GetPrivateProfileInt("S", "a", 0, "pelmora.ini"), 1u);
+    EXPECT_EQ(WritePrivateProfileString("T", "b", "3", "pelmora.ini"), FALSE);
+    EXPECT_FALSE(EndProfileTransaction());
+    EXPECT_LT(NowMs() - start, 2500.0);
     EXPECT_EQ(Read(Ini()), "[S]\r\na=1\r\n");
     EXPECT_EQ(ReadString("S", "a"), "1");
     ExpectNoTemps(Folder(), "lock held");
@@ -163,7 +180,7 @@ TEST_F(WindowsStore, FileHeldOpenByAnotherProgram) {
     EXPECT_EQ(Wait(brief, kPatience), 0);
 
     Child holder = HoldInChild(Ini(), false, kPatience);
-    EXPECT_EQ(WritePrivateProfileString("S", "a", "3", "pelmora.ini"), FALSE);
+    EXPECT_FALSE(WriteAlone("S", "a", "3"));
     EXPECT_EQ(Read(Ini()), "[S]\na=2\n");
     ExpectNoTemps(Folder(), "file held open");
     Kill(holder);
@@ -252,6 +269,54 @@ TEST_F(WindowsStore, KilledWriterLeavesOldOrNewFile) {
     EXPECT_EQ(GetPrivateProfileInt("Pelmora", "Height", 0, "pelmora.ini"), 9);
 }
 
+// The game's score entry ended at any moment of its twenty profile calls and their one write:
+// every table is the one before or the one after, and the next start leaves no temporary file.
+TEST_F(WindowsStore, KilledScoreEntryLeavesOldOrNewTable) {
+    std::string before = "[Pelmora]\nWidth=3\nHeight=1\n[3x1]\n";
+    for (int n = 0; n < 10; ++n) {
+        before += "Time" + std::to_string(n) + "=" + std::to_string(n + 2) + "\nName" +
+                  std::to_string(n) + "=P" + std::to_string(n) + "\n";
+    }
+    for (int s = 0; s < 2000; ++s) {
+        before += "[" + std::to_string(s) + "x3]\nTime0=" + std::to_string(s) +
+                  "\nName0=" + std::string(300, 'n') + "\n";
+    }
+    ASSERT_TRUE(Write(Ini(), before));
+    const double start = NowMs();
+    Child timed = Start({"enter"});
+    ASSERT_EQ(Wait(timed, kPatience), 0);
+    const unsigned window = static_cast<unsigned>(NowMs() - start) + 1;
+    const std::optional<std::string> after = Read(Ini());
+    ASSERT_TRUE(after && *after != before);
+
+    std::mt19937 random(50);
+    int keptOld = 0, gotNew = 0;
+    int kills = 0;
+    for (int round = 0; round < 55; ++round) {
+        ASSERT_TRUE(Write(Ini(), before));
+        Child writer = Start({"enter"});
+        ASSERT_NE(writer.process, nullptr) << "error " << writer.error;
+        if (round % 11 != 10) { // fifty are ended, every eleventh is left to finish
+            Sleep(static_cast<unsigned>(random() % (window + 1)));
+            Kill(writer);
+            ++kills;
+        }
+        Wait(writer, kPatience);
+        const std::optional<std::string> now = Read(Ini());
+        ASSERT_TRUE(now == before || now == after) << "round " << round << ": a broken table";
+        (now == before ? keptOld : gotNew) += 1;
+    }
+    // The next start reads the size and writes it back unchanged; what a killed entry left is
+    // gone after it.
+    Child next = Start({"start"});
+    EXPECT_EQ(Wait(next, kPatience), 0);
+    ExpectNoTemps(Folder(), "after the next start");
+    EXPECT_GT(keptOld, 0);
+    EXPECT_GT(gotNew, 0);
+    std::printf("%d ends and %d finished: %d tables as before, %d as after\n", kills, 55 - kills,
+                keptOld, gotNew);
+}
+
 // Links, made by the test command on the host (Wine shows the host's symbolic links) or by
 // this system: real\target.ini, pelmora.ini and chain.ini leading to it, folder-link leading
 // to real, folder.ini leading to a folder, and on the host null.ini leading to a device.
@@ -333,7 +398,7 @@ TEST_F(WindowsStore, FailedWritesLeaveTheFileAsItWas) {
     const std::string plain = Folder() + "\\plain";
     ASSERT_TRUE(Write(plain, "not a folder"));
     SetAppData(plain + "\\sub");
-    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+    EXPECT_FALSE(WriteAlone("S", "a", "2"));
     EXPECT_EQ(ReadString("S", "a"), "<none>");
     EXPECT_EQ(Read(plain), "not a folder");
     SetAppData(Folder());
