@@ -6,7 +6,7 @@
 # (seconds) the lock goes that long after Enter: the table is then wholly as before or wholly
 # as after. Needs WINDOWS_PROGRAM, LINUX_PROGRAM, WINE_PREFIX, HOLD_LOCK, PING_PROBE and
 # LOCK_MODE.
-source "$(dirname "$0")/../wine/session.sh"
+source "$(dirname "$0")/../windows/session.sh"
 : "${HOLD_LOCK:?}" "${PING_PROBE:?}" "${LOCK_MODE:?}"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

@@ -3,7 +3,7 @@
 # in the Linux program: in the high-score list opened from the menu the focus is on OK, a
 # button, so a letter that is no mnemonic does nothing and C alone presses クリア(&C): the list
 # closes and the size's table is gone from the profile, another size's table stays.
-source "$(dirname "$0")/../wine/session.sh"
+source "$(dirname "$0")/../windows/session.sh"
 
 # check_program windows|linux PROFILE
 check_program() {

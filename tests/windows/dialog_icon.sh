@@ -2,7 +2,7 @@
 # The dialogs of pelmora.exe under Wine carry the program's icon in their title bar, not the
 # system's default: the About and board-size dialogs, opened from the menu, show the icon that
 # the main window shows (the _NET_WM_ICON that Wine gives each X window from its icon).
-source "$(dirname "$0")/../wine/session.sh"
+source "$(dirname "$0")/../windows/session.sh"
 
 icon_of() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | md5sum; }
 rm -f "$windows_profile"

@@ -4,7 +4,7 @@
 # is), both when Windows finds no program to open it with and when the program it starts
 # gives up at once with a failure code. The document type's program is set for the test in
 # the prefix's registry, and taken away again.
-source "$(dirname "$0")/../wine/session.sh"
+source "$(dirname "$0")/../windows/session.sh"
 
 classes='HKLM\Software\Classes'
 reg() { "$wine_run" --prefix "$WINE_PREFIX" reg "$@" >/dev/null 2>&1; }
