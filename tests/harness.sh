@@ -33,16 +33,16 @@ wait_for() {
   fail "waited ${wait_seconds:-30} s for $what"
 }
 
-# start_x11 openbox|none: an Xvfb of the test's own as DISPLAY, with openbox on it, ready for a
-# program to map a window, or with no window manager. The server also listens on the abstract
-# socket, which clients try first: a server's socket file can be taken away by another X server
-# started beside it, its abstract name cannot. No reset when the last client leaves: a client
-# that connects meanwhile (after the readiness probe, say) fails.
+# start_x11 openbox|none [WIDTHxHEIGHT]: an Xvfb of the test's own as DISPLAY (1024x768 unless
+# told), with openbox on it, ready for a program to map a window, or with no window manager. The
+# server also listens on the abstract socket, which clients try first: a server's socket file can
+# be taken away by another X server started beside it, its abstract name cannot. No reset when
+# the last client leaves: a client that connects meanwhile (after the readiness probe, say) fails.
 start_x11() {
   local display_fd
   exec {display_fd}>"$work/display"
-  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -listen local -noreset \
-    >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd "$display_fd" -screen 0 "${2:-1024x768}x24" -nolisten tcp -listen local \
+    -noreset >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   exec {display_fd}>&-
   wait_for "Xvfb to report its display" test -s "$work/display"
