@@ -136,6 +136,14 @@ public:
         return Run(reference, Click{x, y, x, y, now == kLight ? kDark : kLight});
     }
 
+    // One request with a reply after the same pause as a click's: the X server's own floor.
+    std::optional<double> RoundTrip() {
+        std::this_thread::sleep_for(kQuiet);
+        const Clock::time_point start = Clock::now();
+        Sync();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
 private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
@@ -326,7 +334,8 @@ private:
 Session* g_session = nullptr;
 
 // Each repetition's time is the median of its clicks: a click that the machine's other work
-// delays by milliseconds moves the median of a repetition little and the mean a lot.
+// delays by milliseconds moves the median of a repetition little and the mean a lot. Its
+// fastest click and its first quartile are counters.
 void Clicks(benchmark::State& state, std::optional<double> (Session::*click)()) {
     if (!g_session || !g_session->error.empty()) {
         state.SkipWithError(g_session ? g_session->error.c_str() : "no session");
@@ -342,10 +351,13 @@ void Clicks(benchmark::State& state, std::optional<double> (Session::*click)()) 
             }
             times.push_back(*time);
         }
-        std::nth_element(times.begin(), times.begin() + kClicks / 2, times.end());
+        std::sort(times.begin(), times.end());
         state.SetIterationTime(times[kClicks / 2]);
+        // The fastest clicks, which the machine's other work delayed least: closer to what the
+        // two programs themselves take.
+        state.counters["fastest_us"] = times.front() * 1e6;
+        state.counters["quartile_us"] = times[kClicks / 4] * 1e6;
     }
-    state.counters["clicks"] = kClicks;
 }
 
 void BM_ClickSelect(benchmark::State& state) {
@@ -357,9 +369,13 @@ void BM_ClickMove(benchmark::State& state) {
 void BM_ClickSquare(benchmark::State& state) {
     Clicks(state, &Session::Square);
 }
+void BM_RoundTrip(benchmark::State& state) {
+    Clicks(state, &Session::RoundTrip);
+}
 BENCHMARK(BM_ClickSelect)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClickMove)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClickSquare)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundTrip)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 xcb_window_t WindowArgument(int argc, char** argv, const char* name) {
     const std::string prefix = std::string("--") + name + "=";

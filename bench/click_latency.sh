@@ -45,22 +45,37 @@ run() {
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_color=false >"$work/driver.log" 2>"$work/driver.err" ||
     fail "the driver failed: $(tail -n 3 "$work/driver.err")"
+  # "name median fastest quartile" in microseconds; counters show as 2.5k for 2500.
   awk '$1 ~ /_median$/ {
     name = $1; sub(/_median.*/, "", name); sub(/\/.*/, "", name)
-    print name, $2 * ($3 == "ms" ? 1000 : $3 == "ns" ? 0.001 : 1)
+    line = name " " $2 * ($3 == "ms" ? 1000 : $3 == "ns" ? 0.001 : 1)
+    for (i = 4; i <= NF; ++i) if ($i ~ /^(fastest|quartile)_us=/) line = line " " us($i)
+    print line
+  }
+  function us(field, v) {
+    sub(/^[a-z_]+=/, "", field)
+    v = field + 0
+    if (field ~ /k$/) v *= 1000
+    if (field ~ /M$/) v *= 1000000
+    return v
   }' "$work/driver.log"
 }
 
 echo "load before: $(uptime)"
 for wm in $managers; do
   medians=$( (run "$wm"))
-  awk -v wm="$wm" -v reps="$reps" '{ t[$1] = $2 } END {
-    s = t["BM_ClickSelect"]; m = t["BM_ClickMove"]; q = t["BM_ClickSquare"]
+  awk -v wm="$wm" -v reps="$reps" '{ t[$1] = $2; f[$1] = $3; q[$1] = $4 } END {
+    s = "BM_ClickSelect"; m = "BM_ClickMove"; r = "BM_ClickSquare"
     printf "== window manager: %s (%d repetitions of 15 clicks, taking turns)\n", wm, reps
-    printf "%-40s %8.0f us\n", "a Qt window repainting one square", q
-    printf "%-40s %8.0f us   %.2f x the square\n", "a selecting click in the game", s, s / q
-    printf "%-40s %8.0f us   %.2f x the square\n", "a move in the game", m, m / q
-    printf "%-40s %+8.0f us\n", "a move less a select", m - s
-  }' <<<"$medians"
+    printf "%-34s %14s %14s %14s\n", "(medians of the repetitions)", "median click", "first quartile", "fastest click"
+    row("a Qt window repainting one square", r)
+    row("a selecting click in the game", s)
+    row("a move in the game", m)
+    printf "%-34s %11.2f x  %11.2f x  %11.2f x\n", "a move / the square", t[m] / t[r], q[m] / q[r], f[m] / f[r]
+    printf "%-34s %11.2f x  %11.2f x  %11.2f x\n", "a select / the square", t[s] / t[r], q[s] / q[r], f[s] / f[r]
+    printf "%-34s %+11.0f us %+11.0f us %+11.0f us\n", "a move less a select", t[m] - t[s], q[m] - q[s], f[m] - f[s]
+    row("an X server round trip (the floor)", "BM_RoundTrip")
+  }
+  function row(what, n) { printf "%-34s %11.0f us %11.0f us %11.0f us\n", what, t[n], q[n], f[n] }' <<<"$medians"
 done
 echo "load after:  $(uptime)"
