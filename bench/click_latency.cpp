@@ -77,6 +77,8 @@ class Session {
 public:
     std::string error;
     Window game, reference;
+    // The last timed click's time to the DAMAGE event that showed it, before the read back.
+    double damaged = 0;
 
     bool Open(xcb_window_t gameId, xcb_window_t referenceId) {
         int screenNumber = 0;
@@ -103,7 +105,9 @@ public:
     std::optional<double> Select() {
         const int k = next_++ % (cols_ * rows_);
         const std::optional<double> time = Run(game, CellClick(k, 0x000000));
+        const double timedDamage = damaged;
         if (!time || !Run(game, CellClick(k, kFull[colours_[k]]))) return std::nullopt;
+        damaged = timedDamage;
         return time;
     }
 
@@ -141,7 +145,8 @@ public:
         std::this_thread::sleep_for(kQuiet);
         const Clock::time_point start = Clock::now();
         Sync();
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        damaged = std::chrono::duration<double>(Clock::now() - start).count();
+        return damaged;
     }
 
 private:
@@ -176,8 +181,10 @@ private:
         w.height = geometry->height;
         w.rootX = at->dst_x;
         w.rootY = at->dst_y;
+        // Each event gives the box of what was drawn since the damage was last taken away (at
+        // the lower level that only says "something", it is the whole window).
         w.damage = xcb_generate_id(c_);
-        xcb_damage_create(c_, w.damage, id, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_damage_create(c_, w.damage, id, XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
         Quiet(w);
         return true;
     }
@@ -307,6 +314,7 @@ private:
             if (notify->damage != w.damage) continue;
             // The damaged area read back, as a compositor or a screen grab would.
             const xcb_rectangle_t& a = notify->area;
+            damaged = std::chrono::duration<double>(Clock::now() - start).count();
             const Image seen = Read(w, a.x, a.y, a.width, a.height);
             if (seen.Has(click.checkX, click.checkY) &&
                 seen.At(click.checkX, click.checkY) == click.expected)
@@ -335,14 +343,15 @@ Session* g_session = nullptr;
 
 // Each repetition's time is the median of its clicks: a click that the machine's other work
 // delays by milliseconds moves the median of a repetition little and the mean a lot. Its
-// fastest click and its first quartile are counters.
+// fastest click, its first quartile and the median time to the DAMAGE event alone (before the
+// pixels are read back) are counters.
 void Clicks(benchmark::State& state, std::optional<double> (Session::*click)()) {
     if (!g_session || !g_session->error.empty()) {
         state.SkipWithError(g_session ? g_session->error.c_str() : "no session");
         return;
     }
     for (auto _ : state) {
-        std::vector<double> times;
+        std::vector<double> times, damages;
         for (int i = 0; i < kClicks; ++i) {
             const std::optional<double> time = (g_session->*click)();
             if (!time) {
@@ -350,7 +359,10 @@ void Clicks(benchmark::State& state, std::optional<double> (Session::*click)()) 
                 return;
             }
             times.push_back(*time);
+            damages.push_back(g_session->damaged);
         }
+        std::sort(damages.begin(), damages.end());
+        state.counters["damage_us"] = damages[kClicks / 2] * 1e6;
         std::sort(times.begin(), times.end());
         state.SetIterationTime(times[kClicks / 2]);
         // The fastest clicks, which the machine's other work delayed least: closer to what the

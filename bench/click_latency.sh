@@ -45,12 +45,14 @@ run() {
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_color=false >"$work/driver.log" 2>"$work/driver.err" ||
     fail "the driver failed: $(tail -n 3 "$work/driver.err")"
-  # "name median fastest quartile" in microseconds; counters show as 2.5k for 2500.
+  # "name median fastest quartile damage" in microseconds; counters show as 2.5k for 2500.
   awk '$1 ~ /_median$/ {
     name = $1; sub(/_median.*/, "", name); sub(/\/.*/, "", name)
     line = name " " $2 * ($3 == "ms" ? 1000 : $3 == "ns" ? 0.001 : 1)
-    for (i = 4; i <= NF; ++i) if ($i ~ /^(fastest|quartile)_us=/) line = line " " us($i)
-    print line
+    for (i = 4; i <= NF; ++i) if ($i ~ /^fastest_us=/) fastest = us($i)
+    for (i = 4; i <= NF; ++i) if ($i ~ /^quartile_us=/) quartile = us($i)
+    for (i = 4; i <= NF; ++i) if ($i ~ /^damage_us=/) damage = us($i)
+    print line, fastest, quartile, damage
   }
   function us(field, v) {
     sub(/^[a-z_]+=/, "", field)
@@ -64,7 +66,7 @@ run() {
 echo "load before: $(uptime)"
 for wm in $managers; do
   medians=$( (run "$wm"))
-  awk -v wm="$wm" -v reps="$reps" '{ t[$1] = $2; f[$1] = $3; q[$1] = $4 } END {
+  awk -v wm="$wm" -v reps="$reps" '{ t[$1] = $2; f[$1] = $3; q[$1] = $4; d[$1] = $5 } END {
     s = "BM_ClickSelect"; m = "BM_ClickMove"; r = "BM_ClickSquare"
     printf "== window manager: %s (%d repetitions of 15 clicks, taking turns)\n", wm, reps
     printf "%-34s %14s %14s %14s\n", "(medians of the repetitions)", "median click", "first quartile", "fastest click"
@@ -75,6 +77,7 @@ for wm in $managers; do
     printf "%-34s %11.2f x  %11.2f x  %11.2f x\n", "a select / the square", t[s] / t[r], q[s] / q[r], f[s] / f[r]
     printf "%-34s %+11.0f us %+11.0f us %+11.0f us\n", "a move less a select", t[m] - t[s], q[m] - q[s], f[m] - f[s]
     row("an X server round trip (the floor)", "BM_RoundTrip")
+    printf "median time to the DAMAGE event alone: square %.0f us, select %.0f us, move %.0f us\n", d[r], d[s], d[m]
   }
   function row(what, n) { printf "%-34s %11.0f us %11.0f us %11.0f us\n", what, t[n], q[n], f[n] }' <<<"$medians"
 done
