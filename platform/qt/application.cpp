@@ -1,17 +1,20 @@
 // The Qt application behind the backend: its lazy creation, the dialog font and the metrics
-// measured from it, the window registry, the bell, and the wait for events.
+// measured from it, the window registry, what follows a frame's paint (its caption and the
+// settling of its store), the bell, and the wait for events.
 #include "qtbackend.h"
 
 #include "common/clamp.h"
 #include "core/icon.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstddef>
@@ -28,8 +31,26 @@ namespace {
 // templates were laid out for.
 constexpr int kFontPixels = 16;
 
+// What waits until the frame now due is shown: it sees the paints of the frames' client areas
+// and receives the event, posted below the priority of Qt's update requests, that runs after
+// the paint and the flush that those requests make, in the same pass over the events.
+class AfterFrame : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Post();
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    bool posted_ = false;
+};
+
 struct Application {
     bool ready = false;
+    QPointer<AfterFrame> afterFrame;
+    std::vector<HWND> painted;                  // frames painted since their stores were settled
+    std::unordered_map<HWND, QString> captions; // of shown frames, still to show
     backend::Metrics metrics{};
     std::unordered_map<HWND, QPointer<QWidget>> windows;
     std::vector<QPointer<QWidget>> retired;
@@ -89,6 +110,62 @@ void MeasureMetrics() {
     m.fontHeight = Clamp16(std::max(1, font.height()));
 }
 
+// Qt's store on X11 hands the window's pixels to the X server in shared memory, and before a
+// paint writes any pixel handed over since it last heard from the server, it waits for the
+// server (a round trip), so that no pixel changes while the server may still be reading it. A
+// move repaints the cell that the selecting click painted just before, so that wait came between
+// the move and its pixels. Settled after the frame instead, the store waits while the player
+// does nothing, and the next paint goes out at once. A paint begun and ended with nothing drawn
+// leaves every pixel as it is, except in a store with alpha, which clears what a paint begins
+// on; those, and other platforms' stores, are left alone.
+void SettleStore(QWidget& frame) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    const QWindow* window = frame.windowHandle();
+    QBackingStore* store = frame.backingStore();
+    if (!window || !store || window->format().hasAlpha() || store->size().isEmpty()) return;
+    store->beginPaint(QRect(QPoint(0, 0), store->size()));
+    store->endPaint();
+}
+
+// The window's title, and for a frame the board's description, which holds the caption too.
+void ShowCaption(QWidget& window, const QString& caption) {
+    window.setWindowTitle(caption);
+    if (auto* frame = dynamic_cast<Frame*>(&window))
+        frame->client->setAccessibleDescription(caption);
+}
+
+bool AfterFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        const HWND hwnd = static_cast<ClientArea*>(watched)->hwnd;
+        std::vector<HWND>& painted = App().painted;
+        if (hwnd && std::find(painted.begin(), painted.end(), hwnd) == painted.end())
+            painted.push_back(hwnd);
+        Post();
+    }
+    return false;
+}
+
+void AfterFrame::Post() {
+    if (posted_) return;
+    posted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority - 1);
+}
+
+void AfterFrame::customEvent(QEvent*) {
+    posted_ = false;
+    std::unordered_map<HWND, QString> captions;
+    captions.swap(App().captions);
+    for (const auto& [hwnd, caption] : captions) {
+        if (QWidget* window = Lookup(hwnd)) ShowCaption(*window, caption);
+    }
+    std::vector<HWND> painted;
+    painted.swap(App().painted);
+    for (const HWND hwnd : painted) {
+        Frame* frame = LookupAs<Frame>(hwnd);
+        if (frame && frame->isVisible()) SettleStore(*frame);
+    }
+}
+
 } // namespace
 
 void EnsureReady() {
@@ -109,6 +186,7 @@ void EnsureReady() {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     SetDialogFont();
     MeasureMetrics();
+    app.afterFrame = new AfterFrame;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         if (auto* dialog = now ? dynamic_cast<DialogWindow*>(now->window()) : nullptr)
             dialog->ReportFocus(now);
@@ -118,6 +196,9 @@ void EnsureReady() {
 void Shutdown() {
     Application& app = App();
     delete app.spareMenuBar.data();
+    delete app.afterFrame.data();
+    app.painted.clear();
+    app.captions.clear();
     for (auto& [hwnd, window] : app.windows) delete window.data();
     app.windows.clear();
     backend::CloseHelp();
@@ -140,6 +221,8 @@ Report::~Report() {
 void Register(HWND hwnd, QWidget* window) {
     Retire(hwnd);
     App().windows[hwnd] = window;
+    if (auto* frame = dynamic_cast<Frame*>(window); frame && App().afterFrame)
+        frame->client->installEventFilter(App().afterFrame);
 }
 
 QWidget* Lookup(HWND hwnd) {
@@ -149,6 +232,7 @@ QWidget* Lookup(HWND hwnd) {
 
 void Retire(HWND hwnd) {
     Application& app = App();
+    app.captions.erase(hwnd);
     const auto found = app.windows.find(hwnd);
     if (found == app.windows.end()) return;
     QPointer<QWidget> window = found->second;
@@ -252,13 +336,23 @@ void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y) {
         window->move(x, y);
 }
 
+// A shown frame's caption is set once the frame that the same input paints is shown: setting a
+// title is slow on X11 (Qt writes the old-style one through Xlib, which takes the connection
+// from Qt's event reader and back), and a move counts itself in the caption before its cells are
+// painted. Every other window's caption is set at once; so is a frame's before it is shown,
+// which the window manager reads as it maps the window.
 void SetCaption(HWND hwnd, const std::string& utf8) {
+    using qtbackend::App;
     QWidget* window = qtbackend::Lookup(hwnd);
     if (!window) return;
     const QString caption = QString::fromStdString(utf8);
-    window->setWindowTitle(caption);
-    if (auto* frame = dynamic_cast<qtbackend::Frame*>(window))
-        frame->client->setAccessibleDescription(caption);
+    if (!dynamic_cast<qtbackend::Frame*>(window) || !window->isVisible() || !App().afterFrame) {
+        App().captions.erase(hwnd);
+        qtbackend::ShowCaption(*window, caption);
+        return;
+    }
+    App().captions[hwnd] = caption;
+    App().afterFrame->Post();
 }
 
 void Beep() {

@@ -1,8 +1,9 @@
 // Reads the board back from a screenshot of the real program: runs the game on the headless
 // backend with the same profile and clock, finds the client area in the screenshot (the
 // bounding box of the board's background colour, which rims the board on every side), lays
-// the board out for that size and compares cell for cell and pixel for pixel.
-// Usage: board_reference SCREENSHOT.ppm   (binary PPM, 8 bits a channel)
+// the board out for that size and compares cell for cell and pixel for pixel; with cells given,
+// it first presses those cells in turn, as the player did on the screen.
+// Usage: board_reference SCREENSHOT.ppm [COL,ROW ...]   (binary PPM, 8 bits a channel)
 #include "board.h"
 #include "boardview.h"
 #include "testing.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +50,7 @@ std::uint32_t Rgb(COLORREF c) {
 
 Shot g_shot;
 int g_status = 1;
+std::vector<std::pair<int, int>> g_presses; // cells, in the order the player pressed them
 
 // Runs once the first board is painted: finds the client, lays the board out for it, and
 // compares after the repaint.
@@ -72,6 +75,11 @@ void Compare() {
     }
     const int width = right - left + 1, height = bottom - top + 1;
     tp::ResizeClient(hwnd, width, height);
+    tp::Script([hwnd] {
+        for (const auto& [col, row] : g_presses)
+            tp::Press(hwnd, g_view.originX + col * g_view.cellSize + g_view.cellSize / 2,
+                      g_view.originY + row * g_view.cellSize + g_view.cellSize / 2);
+    });
     tp::Script([=] {
         long wrongPixels = 0;
         int firstX = -1, firstY = -1;
@@ -86,21 +94,25 @@ void Compare() {
             for (int col = 0; col < g_board.width; ++col) {
                 const int x = g_view.originX + col * g_view.cellSize + g_view.cellSize / 2;
                 const int y = g_view.originY + row * g_view.cellSize + g_view.cellSize / 2;
-                // A tile is filled at half intensity and lit in the full colour on its left.
+                // A tile is filled at half intensity and lit in the full colour on its left,
+                // the selected one black there.
                 const COLORREF colour = g_board.palette[g_board.cells[col + row * g_board.width]];
+                const bool selected = col == g_board.selCol && row == g_board.selRow;
                 const std::uint32_t fill = g_shot.At(left + x, top + y);
                 const std::uint32_t edge = g_shot.At(left + x - g_view.cellSize / 2, top + y);
-                if (fill == Rgb(colour & 0x808080) && edge == Rgb(colour)) continue;
+                if (fill == Rgb(colour & 0x808080) && edge == (selected ? 0 : Rgb(colour)))
+                    continue;
                 if (wrongCells++ < 5)
                     std::printf("board_reference: cell (%d, %d) shows %06X lit %06X, the board "
                                 "has colour %06X\n",
                                 col, row, fill, edge, Rgb(colour));
             }
         }
-        std::printf("board_reference: client %dx%d at (%d, %d), board %dx%d, cell %d: "
-                    "%d cells and %ld of %ld pixels differ",
-                    width, height, left, top, g_board.width, g_board.height, g_view.cellSize,
-                    wrongCells, wrongPixels, static_cast<long>(width) * height);
+        std::printf("board_reference: client %dx%d at (%d, %d), board %dx%d at (%d, %d), cell %d, "
+                    "%d moves: %d cells and %ld of %ld pixels differ",
+                    width, height, left, top, g_board.width, g_board.height, g_view.originX,
+                    g_view.originY, g_view.cellSize, g_board.moves, wrongCells, wrongPixels,
+                    static_cast<long>(width) * height);
         if (wrongPixels > 0)
             std::printf(" (the first at client (%d, %d): %06X on the screen, %06X drawn)", firstX,
                         firstY, g_shot.At(left + firstX, top + firstY),
@@ -114,8 +126,15 @@ void Compare() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || !ReadPpm(argv[1], g_shot)) {
-        std::fprintf(stderr, "usage: board_reference SCREENSHOT.ppm (a binary PPM)\n");
+    bool usable = argc >= 2 && ReadPpm(argv[1], g_shot);
+    for (int i = 2; usable && i < argc; ++i) {
+        int col = -1, row = -1;
+        usable = std::sscanf(argv[i], "%d,%d", &col, &row) == 2 && col >= 0 && row >= 0;
+        g_presses.emplace_back(col, row);
+    }
+    if (!usable) {
+        std::fprintf(stderr, "usage: board_reference SCREENSHOT.ppm [COL,ROW ...] (a binary PPM; "
+                             "the cells pressed in turn)\n");
         return 2;
     }
     tp::Script(Compare);

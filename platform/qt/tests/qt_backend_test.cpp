@@ -482,7 +482,7 @@ TEST_F(QtDialogs, WithoutScCloseTheFrameHasNoCloseButtonAndCloseDoesNothing) {
 // ---- Accessibility -------------------------------------------------------------------------
 
 // The board is named by the program and described by the caption, from the window's creation
-// on and after every change of the caption.
+// on and after every change of the caption, once the program handles its events again.
 TEST_F(QtBackend, TheClientAreaIsNamedByTheProgramAndDescribedByTheCaption) {
     HWND hwnd = MakeWindow(RecordingProc, 0, 200, 100);
     QWidget* client = Widget(hwnd)->client;
@@ -494,10 +494,47 @@ TEST_F(QtBackend, TheClientAreaIsNamedByTheProgramAndDescribedByTheCaption) {
     for (const char* caption : {"", "盤 - (3x3) 1手"}) {
         SCOPED_TRACE(caption);
         if (*caption) SetWindowText(hwnd, caption);
+        QCoreApplication::processEvents();
         const std::string shown = *caption ? caption : "qt";
         EXPECT_EQ(Widget(hwnd)->windowTitle().toStdString(), shown);
         EXPECT_EQ(read(QAccessible::Description), shown);
     }
+}
+
+// A move counts itself in the caption before its cells are painted; the shown frame gets the
+// caption after the frame with those cells, so that setting it never delays their pixels. The
+// last of several captions set meanwhile is the one shown, and a hidden frame's is set at once.
+TEST_F(QtBackend, AShownFramesCaptionFollowsTheFramePaintedAfterIt) {
+    HWND hwnd = MakeWindow(PatternProc, 0, 200, 100);
+    qtbackend::Frame* frame = Widget(hwnd);
+    std::vector<std::string> order;
+    struct Watch : QObject {
+        std::vector<std::string>* order;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                order->push_back("paint");
+            else if (event->type() == QEvent::WindowTitleChange)
+                order->push_back(static_cast<QWidget*>(watched)->windowTitle().toStdString());
+            return false;
+        }
+    } watch;
+    watch.order = &order;
+    frame->installEventFilter(&watch);
+    frame->client->installEventFilter(&watch);
+
+    SetWindowText(hwnd, "盤 - (3x3) 1手");
+    SetWindowText(hwnd, "盤 - (3x3) 2手");
+    InvalidateRect(hwnd, nullptr, FALSE);
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "qt");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"paint", "盤 - (3x3) 2手"}));
+
+    ShowWindow(hwnd, SW_HIDE);
+    SetWindowText(hwnd, "盤 - (3x3) 3手");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "盤 - (3x3) 3手");
+    frame->removeEventFilter(&watch);
+    frame->client->removeEventFilter(&watch);
 }
 
 // ---- Help ----------------------------------------------------------------------------------
