@@ -393,8 +393,10 @@ void DestroyFrame(HWND hwnd) {
 
 // A paint that the message loop delivers, outside Qt's paint events, draws into the store between
 // its beginPaint and endPaint, as Qt's own painting does, when the store can be lent; Present
-// then shows it at once. Where it cannot, the store gives back what it was lent and the core
-// paints into its own buffer, copied by the next paint event.
+// then shows it at once. A store not yet at the window's size (a size change that Qt has not
+// painted) is resized first, as Qt's next paint would: the paint of a size change then goes
+// straight into the store too. Where the store cannot be lent, it gives back what it was lent
+// and the core paints into its own buffer, copied by the next paint event.
 void PaintBegins(HWND hwnd, const RECT& rect) {
     Frame* frame = qtbackend::LookupAs<Frame>(hwnd);
     if (!frame) return;
@@ -402,7 +404,8 @@ void PaintBegins(HWND hwnd, const RECT& rect) {
     if (client->inPaintEvent || client->storeOpen) return;
     QBackingStore* store = frame->backingStore();
     const QWindow* window = frame->windowHandle();
-    if (store && window && window->isExposed() && store->size() == frame->size()) {
+    if (store && window && window->isExposed() && !frame->size().isEmpty()) {
+        if (store->size() != frame->size()) store->resize(frame->size());
         const QRegion region =
             QRegion(qtbackend::ToQRect(rect)).translated(client->mapTo(frame, QPoint(0, 0)));
         store->beginPaint(region);
