@@ -193,9 +193,20 @@ bool ClientArea::StoreIntact() {
     return store && store == loan_.store && store->size() == loan_.storeSize;
 }
 
-bool ClientArea::LendStore(QPaintDevice* device) {
+bool ClientArea::StoreClears() {
+    return backingStore() && backingStore() == clearing_;
+}
+
+// Some stores clear the region they are about to paint (Qt's Wayland store, whose buffers keep
+// alpha, makes it transparent at beginPaint), so they keep the core's pixels only outside each
+// paint. The core's pixels are opaque: a lent pixel that a paint begins with transparent shows
+// it, one probe at the corner of each rectangle of the region. The pixels there are lost and
+// the whole client is repainted, once, into the core's own buffer, which the present copy shows
+// from then on.
+bool ClientArea::LendStore(QPaintDevice* device, const QRegion& painting) {
     QBackingStore* store = backingStore();
-    if (!hwnd || !store || !device || device->devType() != QInternal::Image || told != size())
+    if (!hwnd || !store || store == clearing_ || !device || device->devType() != QInternal::Image ||
+        told != size())
         return false;
     auto* image = static_cast<QImage*>(device);
     const QPoint offset = mapTo(window(), QPoint(0, 0));
@@ -204,6 +215,18 @@ bool ClientArea::LendStore(QPaintDevice* device) {
         return false;
     const Loan now{store, store->size(), image->bytesPerLine(), image->format(), offset};
     const bool kept = now == loan_;
+    if (kept && core::SurfaceIsLent(hwnd)) {
+        const QRect client(offset, size());
+        for (const QRect& rect : painting) {
+            const QRect part = rect & client;
+            if (!part.isEmpty() && qAlpha(image->pixel(part.topLeft())) != 255) {
+                clearing_ = store;
+                Report report;
+                core::ReclaimSurface(hwnd, false);
+                return false;
+            }
+        }
+    }
     loan_ = now;
     uchar* const first = image->bits() + offset.y() * image->bytesPerLine() + offset.x() * 4;
     Report report;
@@ -222,7 +245,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     const QBackingStore* store = backingStore();
     bool lent = false;
     if (hwnd && device && store && device == const_cast<QBackingStore*>(store)->paintDevice()) {
-        lent = LendStore(device);
+        lent = LendStore(device, event->region().translated(mapTo(window(), QPoint(0, 0))));
         if (!lent) {
             Report report;
             core::ReclaimSurface(hwnd, StoreIntact());
@@ -404,12 +427,13 @@ void PaintBegins(HWND hwnd, const RECT& rect) {
     if (client->inPaintEvent || client->storeOpen) return;
     QBackingStore* store = frame->backingStore();
     const QWindow* window = frame->windowHandle();
-    if (store && window && window->isExposed() && !frame->size().isEmpty()) {
+    if (store && window && frame->isVisible() && !frame->size().isEmpty() &&
+        !client->StoreClears()) {
         if (store->size() != frame->size()) store->resize(frame->size());
         const QRegion region =
             QRegion(qtbackend::ToQRect(rect)).translated(client->mapTo(frame, QPoint(0, 0)));
         store->beginPaint(region);
-        if (client->LendStore(store->paintDevice())) {
+        if (client->LendStore(store->paintDevice(), region)) {
             client->storeOpen = true;
             client->openRegion = region;
             return;

@@ -92,10 +92,13 @@ public:
     QRegion openRegion;
     // Tells the core the size when it differs from the one it knows.
     void ReportSize();
-    // Lends the store's buffer `device` (being painted now) to the core; false when it cannot.
-    bool LendStore(QPaintDevice* device);
+    // Lends the store's buffer `device`, being painted now over `painting` (window
+    // coordinates), to the core; false when it cannot.
+    bool LendStore(QPaintDevice* device, const QRegion& painting);
     // The store that was lent last still holds the pixels lent: same store, same size.
     bool StoreIntact();
+    // The window's store was found to clear what it paints: it is never lent again.
+    bool StoreClears();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +122,7 @@ private:
         bool operator==(const Loan&) const = default;
     };
     Loan loan_;
+    const QBackingStore* clearing_ = nullptr;
 };
 
 // A main window: the menu bar from the template above the client area.

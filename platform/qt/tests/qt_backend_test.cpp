@@ -263,6 +263,9 @@ TEST_F(QtBackend, TheCoreDrawsIntoTheWindowsOwnStore) {
     Script([=] { InvalidateRect(hwnd, &part, TRUE); });
     RunUntilIdle();
     expect(41, 29, true);
+    // A paint event with nothing for the core to paint leaves the store as it is.
+    Widget(hwnd)->client->repaint();
+    expect(41, 29, true);
 }
 
 // Only 32-bit pixels with alpha or an unused top byte, one per surface pixel, are written
