@@ -200,7 +200,8 @@ bool ClientArea::StoreClears() {
 // Some stores clear the region they are about to paint (Qt's Wayland store, whose buffers keep
 // alpha, makes it transparent at beginPaint), so they keep the core's pixels only outside each
 // paint. The core's pixels are opaque: a lent pixel that a paint begins with transparent shows
-// it, one probe at the corner of each rectangle of the region. The pixels there are lost and
+// it, one probe at the corner of each rectangle of the region (read as stored: an RGB32 store
+// keeps the byte too). The pixels there are lost and
 // the whole client is repainted, once, into the core's own buffer, which the present copy shows
 // from then on.
 bool ClientArea::LendStore(QPaintDevice* device, const QRegion& painting) {
@@ -219,7 +220,11 @@ bool ClientArea::LendStore(QPaintDevice* device, const QRegion& painting) {
         const QRect client(offset, size());
         for (const QRect& rect : painting) {
             const QRect part = rect & client;
-            if (!part.isEmpty() && qAlpha(image->pixel(part.topLeft())) != 255) {
+            // The word as stored: QImage::pixel reports any RGB32 pixel as opaque.
+            if (!part.isEmpty() && reinterpret_cast<const std::uint32_t*>(
+                                       image->constScanLine(part.top()))[part.left()] >>
+                                           24 !=
+                                       0xFF) {
                 clearing_ = store;
                 Report report;
                 core::ReclaimSurface(hwnd, false);
@@ -429,13 +434,15 @@ void PaintBegins(HWND hwnd, const RECT& rect) {
     const QWindow* window = frame->windowHandle();
     if (store && window && frame->isVisible() && !frame->size().isEmpty() &&
         !client->StoreClears()) {
-        if (store->size() != frame->size()) store->resize(frame->size());
+        const bool resized = store->size() != frame->size();
+        if (resized) store->resize(frame->size());
         const QRegion region =
             QRegion(qtbackend::ToQRect(rect)).translated(client->mapTo(frame, QPoint(0, 0)));
         store->beginPaint(region);
         if (client->LendStore(store->paintDevice(), region)) {
             client->storeOpen = true;
             client->openRegion = region;
+            client->openResized = resized;
             return;
         }
         store->endPaint();
@@ -453,10 +460,16 @@ void Present(HWND hwnd, const RECT& rect) {
         core::Surface(hwnd); // every drawing written out before the store is shown
         QBackingStore* store = frame->backingStore();
         store->endPaint();
-        // The paint may have grown past the region begun (pixels lost at the lending).
-        const QPoint offset = client->mapTo(frame, QPoint(0, 0));
-        store->flush(client->openRegion + QRegion(qtbackend::ToQRect(rect)).translated(offset),
-                     frame->windowHandle());
+        // After a resize of the store, Qt's own paint shows the whole window (the client's
+        // part of it copies nothing); one flush of the whole is enough. The paint may have
+        // grown past the region begun (pixels lost at the lending).
+        const QRegion painted = QRegion(qtbackend::ToQRect(rect));
+        if (client->openResized)
+            client->update(painted);
+        else
+            store->flush(client->openRegion +
+                             painted.translated(client->mapTo(frame, QPoint(0, 0))),
+                         frame->windowHandle());
         return;
     }
     const QRegion rest = QRegion(qtbackend::ToQRect(rect)) - client->showing;

@@ -90,6 +90,8 @@ public:
     // region, in window coordinates; backend::Present ends and flushes it.
     bool storeOpen = false;
     QRegion openRegion;
+    // That paint resized the store: Qt repaints and shows the whole window next anyway.
+    bool openResized = false;
     // Tells the core the size when it differs from the one it knows.
     void ReportSize();
     // Lends the store's buffer `device`, being painted now over `painting` (window

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QWindow>
@@ -228,22 +229,28 @@ LRESULT FillProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // The window's backing store is the surface: the core's pixels are the store's own, opaque,
 // after the first paint, after a size change (painted in Qt's paint event) and after a paint
 // that the message loop delivers outside one, which draws into the store and shows it; what
-// that paint leaves alone keeps its pixels.
+// that paint leaves alone keeps its pixels. A store found to have cleared what it paints (as
+// Qt's Wayland store does at beginPaint) is given up: the whole client is repainted into the
+// core's own buffer, and the present copy fills the store.
 TEST_F(QtBackend, TheCoreDrawsIntoTheWindowsOwnStore) {
     g_fill = RGB(10, 20, 30);
     HWND hwnd = MakeWindow(FillProc, CS_HREDRAW | CS_VREDRAW, 23, 17);
     const RECT part{3, 2, 9, 7};
-    const auto expect = [&](int w, int h, bool painted) {
+    const auto expect = [&](int w, int h, bool painted, bool lent = true) {
         qtbackend::Frame* frame = Widget(hwnd);
-        ASSERT_TRUE(core::SurfaceIsLent(hwnd));
+        // Where the store clears what it paints (Wayland), only the pixels hold.
+        lent = lent && !frame->client->StoreClears();
+        EXPECT_EQ(core::SurfaceIsLent(hwnd), lent);
         const auto* image = static_cast<const QImage*>(frame->backingStore()->paintDevice());
         const QPoint offset = frame->client->mapTo(frame, QPoint(0, 0));
         const core::SurfaceView surface = core::Surface(hwnd);
         ASSERT_EQ(surface.width, w);
         ASSERT_EQ(surface.height, h);
-        EXPECT_EQ(static_cast<qsizetype>(surface.stride) * 4, image->bytesPerLine());
-        EXPECT_EQ(reinterpret_cast<const uchar*>(surface.pixels),
-                  image->constBits() + offset.y() * image->bytesPerLine() + offset.x() * 4);
+        if (lent) {
+            EXPECT_EQ(static_cast<qsizetype>(surface.stride) * 4, image->bytesPerLine());
+            EXPECT_EQ(reinterpret_cast<const uchar*>(surface.pixels),
+                      image->constBits() + offset.y() * image->bytesPerLine() + offset.x() * 4);
+        }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const bool inPart =
@@ -266,6 +273,19 @@ TEST_F(QtBackend, TheCoreDrawsIntoTheWindowsOwnStore) {
     // A paint event with nothing for the core to paint leaves the store as it is.
     Widget(hwnd)->client->repaint();
     expect(41, 29, true);
+
+    qtbackend::Frame* frame = Widget(hwnd);
+    {
+        QPainter clear(static_cast<QImage*>(frame->backingStore()->paintDevice()));
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(QRect(frame->client->mapTo(frame, QPoint(0, 0)), QSize(41, 29)),
+                       Qt::transparent);
+    }
+    g_fill = RGB(10, 20, 30); // the whole client is repainted
+    frame->client->repaint();
+    RunUntilIdle();
+    EXPECT_TRUE(frame->client->StoreClears());
+    expect(41, 29, false, false);
 }
 
 // Only 32-bit pixels with alpha or an unused top byte, one per surface pixel, are written
