@@ -21,7 +21,7 @@ void CopyRows(std::uint32_t* to, int toStride, const std::uint32_t* from, int fr
 } // namespace
 
 std::uint32_t* ClientSurface::MakeOwn() {
-    own_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    own_.assign(static_cast<std::size_t>(width_) * height_, 0xFF000000u); // opaque black
     backed_ = true;
     if (owed_) {
         owed_ = false;

@@ -266,6 +266,15 @@ TEST_F(QtBackend, TheCoreDrawsIntoTheWindowsOwnStore) {
     Script([=] { testing_platform::ResizeClient(hwnd, 41, 29); });
     RunUntilIdle();
     expect(41, 29, false);
+    {
+        // The store that the paint of the size change resized shows the menu bar too.
+        qtbackend::Frame* frame = Widget(hwnd);
+        const auto* image = static_cast<const QImage*>(frame->backingStore()->paintDevice());
+        const QImage menu = frame->menuBar->grab().toImage();
+        ASSERT_EQ(menu.size(), QSize(41, frame->MenuHeight()));
+        EXPECT_EQ(image->copy(QRect(QPoint(0, 0), menu.size())),
+                  menu.convertToFormat(image->format()));
+    }
     g_fill = RGB(200, 100, 50);
     Script([=] { InvalidateRect(hwnd, &part, TRUE); });
     RunUntilIdle();
