@@ -33,7 +33,10 @@ void DestroyFrame(HWND hwnd);
 void SetCaption(HWND hwnd, const std::string& utf8);
 // Moves the outer top-left corner of a frame or dialog.
 void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y);
-// The window's client surface changed inside `rect`; read it with core::Surface.
+// BeginPaint is about to draw inside `rect`: a backend that lends its own buffer as the surface
+// (core::LendSurface) makes it ready for drawing now, when it is not already.
+void PaintBegins(HWND hwnd, const RECT& rect);
+// The window's client surface changed inside `rect` (EndPaint); read it with core::Surface.
 void Present(HWND hwnd, const RECT& rect);
 
 // A dialog made from a template: the core has computed each control's client rectangle in
@@ -101,12 +104,27 @@ IdleHandler GetIdleHandler();
 bool PaintIsNext(HWND hwnd);
 void PaintNext(HWND hwnd);
 
-// The client surface: width * height pixels, 0x00RRGGBB, rows from the top.
+// The client surface: width * height pixels, 0xFFRRGGBB, rows from the top, stride pixels
+// apart. Reading it writes out every drawing made so far.
 struct SurfaceView {
     const std::uint32_t* pixels;
     std::int16_t width, height;
+    int stride;
 };
 SurfaceView Surface(HWND hwnd);
+// The backend lends its own buffer for the frame's client area (a backing store), which
+// becomes the surface: the core draws into it and copies nothing afterwards. `pixels` is the
+// client's top-left pixel, 32-bit pixels whose top byte is alpha or unused, rows `stride`
+// pixels apart, valid for the client size until the backend reclaims it or lends another.
+// `kept`: the buffer holds what the surface lent last held (the same store, its contents
+// carried over even if its memory moved), so nothing is repainted. The core's own pixels, when
+// it holds them, are copied in once; lent pixels that were not kept are repainted (the whole
+// client invalidated with erasing). A size change gives a lent buffer back by itself.
+void LendSurface(HWND hwnd, std::uint32_t* pixels, int stride, bool kept);
+// The backend takes its buffer back: the pixels move into the core's own buffer while it is
+// `intact`, else the whole client is repainted. Nothing happens when nothing is lent.
+void ReclaimSurface(HWND hwnd, bool intact);
+bool SurfaceIsLent(HWND hwnd);
 
 // Dialog units in pixels for a font of this average character width and height: a quarter of
 // the width across, an eighth of the height down, truncated.

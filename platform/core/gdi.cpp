@@ -59,7 +59,7 @@ void Target(DeviceContext& d) {
     const RECT target = Intersection(d.clip, ClientRect(*w));
     if (IsEmptyRect(target)) return;
     d.pixels = w->surface.DrawTarget();
-    d.stride = w->surface.Width();
+    d.stride = w->surface.Stride();
     d.target = target;
 }
 

@@ -41,32 +41,57 @@ struct Control {
 
 void FlushDrawing();
 
-// A frame's client surface: width * height pixels, 0x00RRGGBB, rows from the top, that persist
-// between paints. The drawing calls do not write it at once: they keep rectangles (spans.cpp)
-// that reach the pixels later. Everyone else reaches the pixels through Pixels(), which writes
-// out what is kept first, so that a reader sees every drawing and a later write of a kept
-// rectangle never lands over what was written directly.
+// A frame's client surface: width * height pixels, 0xFFRRGGBB (opaque in every 32-bit format a
+// toolkit keeps), rows from the top, `Stride()` apart, that persist between paints. The pixels
+// live in one place at a time: in a buffer of the core's own, or in the buffer that the backend
+// lends for the window (Qt's backing store), which is then the surface and is never copied. The
+// drawing calls do not write at once: they keep rectangles (spans.cpp) that reach the pixels
+// later. Everyone else reaches the pixels through Pixels(), which writes out what is kept
+// first, so that a reader sees every drawing and a later write of a kept rectangle never lands
+// over what was written directly.
 class ClientSurface {
 public:
     std::uint32_t* Pixels() {
         FlushDrawing();
-        return pixels_.data();
+        return Target();
     }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    int Stride() const { return lent_ ? stride_ : width_; }
     // The drawing calls' own way in, past the kept rectangles: for device contexts and the
     // writer of what is kept, which keep to the order of the drawing themselves.
-    std::uint32_t* DrawTarget() { return pixels_.data(); }
-    // Keeps the pixels where they fit; those the new size uncovers are `fill`.
+    std::uint32_t* DrawTarget() { return Target(); }
+    // Where the pixels are now, without making a buffer for them: null while there is none.
+    const std::uint32_t* Current() const { return lent_ ? lent_ : backed_ ? own_.data() : nullptr; }
+    bool Lent() const { return lent_ != nullptr; }
+    // Keeps the pixels where they fit; those the new size uncovers are `fill`. They move into
+    // a buffer of the core's own: a lent buffer is about to be resized by its owner.
     void Resize(int width, int height, std::uint32_t fill);
-    // A new size whose pixels are left as they are: the caller owes every one of them an erase.
-    // The buffer keeps its memory across sizes, so that a series of size changes allocates
-    // rarely.
-    void ResizeUnwritten(int width, int height);
+    // A new size whose every pixel is owed `background`, as part of the paint that follows.
+    // An own buffer keeps its memory across sizes, so that a series of size changes allocates
+    // rarely; a lent one is given back and no buffer is made until one is needed, so that the
+    // next lent buffer gets the erase and nothing else is written.
+    void ResizeErased(int width, int height, std::uint32_t background);
+    // The backend lends `pixels` (this size, rows `stride` apart) as the surface. `kept`: it
+    // holds what the surface lent last held (the same store, its contents carried over). Own
+    // pixels are copied in once and their buffer freed. False when the pixels were lost (a
+    // lent surface's new buffer does not hold them): the caller has the whole client repainted.
+    bool Lend(std::uint32_t* pixels, int stride, bool kept);
+    // The backend takes its buffer back. `intact`: the lent buffer still holds the pixels, which
+    // move into an own buffer; else they are lost and false is returned, as from Lend.
+    bool Reclaim(bool intact);
 
 private:
-    std::vector<std::uint32_t> pixels_;
+    std::uint32_t* Target() { return lent_ ? lent_ : backed_ ? own_.data() : MakeOwn(); }
+    std::uint32_t* MakeOwn();
+    std::vector<std::uint32_t> own_;
+    bool backed_ = true;            // own_ holds the pixels (when nothing is lent)
+    std::uint32_t* lent_ = nullptr; // the backend's buffer, when it lends one
+    int stride_ = 0;                // its row length in pixels
     int width_ = 0, height_ = 0;
+    // With no buffer: every pixel is owed this background.
+    bool owed_ = false;
+    std::uint32_t owedPixel_ = 0;
 };
 
 struct Window {
@@ -241,7 +266,7 @@ void FreeDCsOf(HWND hwnd);
 // Points the live device contexts of a frame at its surface again, after the surface changed.
 void RetargetDCsOf(HWND hwnd);
 inline std::uint32_t ToSurface(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 inline COLORREF FromSurface(std::uint32_t p) {
     return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);

@@ -200,7 +200,7 @@ BOOL DestroyWindow(HWND hwnd) {
     for (const Control& c : w->controls) s.controls.erase(c.hwnd);
     std::erase_if(s.systemMenus, [hwnd](const auto& entry) { return entry.second == hwnd; });
     FreeDCsOf(hwnd);
-    ForgetErase(w->surface.DrawTarget());
+    ForgetErase(w->surface.Current());
     PurgeQueue(hwnd);
     s.windows.erase(hwnd);
     if (isDialog)

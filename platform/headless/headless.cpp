@@ -24,6 +24,8 @@ void ShowFrame(HWND, std::int16_t) {}
 void DestroyFrame(HWND) {}
 void SetCaption(HWND, const std::string&) {}
 void MoveWindow(HWND, std::int16_t, std::int16_t) {}
+// The core's own buffer is the surface: nothing is lent, nothing shown.
+void PaintBegins(HWND, const RECT&) {}
 void Present(HWND, const RECT&) {}
 
 void CreateDialogWindow(HWND, HWND, const DLGTEMPLATE*, const RECT&) {}

@@ -3,6 +3,7 @@
 #include "qtbackend.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 #include <QtMath>
 
 #include <cstdint>
@@ -69,11 +71,12 @@ void AddItems(Menu* menu, Frame* frame, const MENUITEMTEMPLATE* items, WORD coun
     }
 }
 
-// The surface's pixels are 0x00RRGGBB, but Qt copies the top byte of a 32-bit RGB image as
-// alpha into a target that keeps one: Wayland's backing store is premultiplied ARGB, and so is
-// X11's on a 24-bit screen, so those pixels would reach the compositor fully transparent. An
-// RGB store ignores the byte and takes the pixels as they are; any other target gets them made
-// opaque (the byte set to 0xFF).
+// What follows is the present copy, for a store that is not lent (a format the core does not
+// write, a device pixel ratio other than 1) and for other targets (grab, render). The surface's
+// pixels are opaque (0xFFRRGGBB) when the core wrote them, but Qt copies the top byte of a
+// 32-bit RGB image as alpha into a target that keeps one: Wayland's backing store is
+// premultiplied ARGB, and so is X11's on a 24-bit screen. An RGB store ignores the byte; any
+// other target gets the pixels made opaque on the way, whatever the byte holds.
 bool TargetKeepsAlpha(QPainter& painter) {
     const QPaintDevice* target =
         painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
@@ -82,9 +85,10 @@ bool TargetKeepsAlpha(QPainter& painter) {
 }
 
 QImage SurfacePart(const core::SurfaceView& surface, const QRect& part, bool opaque) {
-    const std::uint32_t* first = surface.pixels + part.top() * surface.width + part.left();
+    const std::uint32_t* first =
+        surface.pixels + static_cast<std::ptrdiff_t>(part.top()) * surface.stride + part.left();
     const QImage view(reinterpret_cast<const uchar*>(first), part.width(), part.height(),
-                      surface.width * 4, QImage::Format_RGB32);
+                      static_cast<qsizetype>(surface.stride) * 4, QImage::Format_RGB32);
     return opaque ? view.convertToFormat(QImage::Format_ARGB32_Premultiplied) : view;
 }
 
@@ -142,7 +146,7 @@ bool WriteOpaque(QPainter& painter, const core::SurfaceView& surface, const QRec
     const int width = target.width();
     for (int y = target.top(); y <= target.bottom(); ++y) {
         const std::uint32_t* from = surface.pixels +
-                                    static_cast<std::ptrdiff_t>(y - dy) * surface.width +
+                                    static_cast<std::ptrdiff_t>(y - dy) * surface.stride +
                                     (target.left() - dx);
         auto* to = reinterpret_cast<std::uint32_t*>(bits + y * stride) + target.left();
         OpaqueCopy(to, from, width);
@@ -155,6 +159,14 @@ bool WriteOpaque(QPainter& painter, const core::SurfaceView& surface, const QRec
 
 } // namespace
 
+bool CanLend(const QImage& image, const QRect& client) {
+    const QImage::Format format = image.format();
+    return (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+            format == QImage::Format_ARGB32_Premultiplied) &&
+           image.devicePixelRatio() == 1.0 && image.bytesPerLine() % 4 == 0 &&
+           image.rect().contains(client);
+}
+
 ClientArea::ClientArea(QWidget* frame, HWND hwnd) : QWidget(frame), hwnd(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -165,23 +177,97 @@ ClientArea::ClientArea(QWidget* frame, HWND hwnd) : QWidget(frame), hwnd(hwnd) {
         setAccessibleName(QString::fromUtf8(g_programIdentity.displayName));
 }
 
+// A lent store's pixels are kept through a size change only while Qt has not resized the store
+// yet (it does so when it next paints): otherwise they are gone, and the core repaints.
 void ClientArea::ReportSize() {
     if (!hwnd || size() == told) return;
     told = size();
     Report report;
+    if (!StoreIntact()) core::ReclaimSurface(hwnd, false);
     core::ClientResized(hwnd, static_cast<std::int16_t>(width()),
                         static_cast<std::int16_t>(height()));
 }
 
+bool ClientArea::StoreIntact() {
+    const QBackingStore* store = backingStore();
+    return store && store == loan_.store && store->size() == loan_.storeSize;
+}
+
+bool ClientArea::StoreClears() {
+    return backingStore() && backingStore() == clearing_;
+}
+
+// Some stores clear the region they are about to paint (Qt's Wayland store, whose buffers keep
+// alpha, makes it transparent at beginPaint), so they keep the core's pixels only outside each
+// paint. The core's pixels are opaque: a lent pixel that a paint begins with transparent shows
+// it, one probe at the corner of each rectangle of the region (read as stored: an RGB32 store
+// keeps the byte too). The pixels there are lost and
+// the whole client is repainted, once, into the core's own buffer, which the present copy shows
+// from then on.
+bool ClientArea::LendStore(QPaintDevice* device, const QRegion& painting) {
+    QBackingStore* store = backingStore();
+    if (!hwnd || !store || store == clearing_ || !device || device->devType() != QInternal::Image ||
+        told != size())
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    if (store->size() != window()->size() || !image->isDetached() ||
+        !CanLend(*image, QRect(offset, size())))
+        return false;
+    const Loan now{store, store->size(), image->bytesPerLine(), image->format(), offset};
+    const bool kept = now == loan_;
+    if (kept && core::SurfaceIsLent(hwnd)) {
+        const QRect client(offset, size());
+        for (const QRect& rect : painting) {
+            const QRect part = rect & client;
+            // The word as stored: QImage::pixel reports any RGB32 pixel as opaque.
+            if (!part.isEmpty() && reinterpret_cast<const std::uint32_t*>(
+                                       image->constScanLine(part.top()))[part.left()] >>
+                                           24 !=
+                                       0xFF) {
+                clearing_ = store;
+                Report report;
+                core::ReclaimSurface(hwnd, false);
+                return false;
+            }
+        }
+    }
+    loan_ = now;
+    uchar* const first = image->bits() + offset.y() * image->bytesPerLine() + offset.x() * 4;
+    Report report;
+    core::LendSurface(hwnd, reinterpret_cast<std::uint32_t*>(first),
+                      static_cast<int>(image->bytesPerLine() / 4), kept);
+    return true;
+}
+
 // Only the exposed region is drawn, without smoothing: at a device pixel ratio of 2 each
-// surface pixel becomes a 2 x 2 block.
+// surface pixel becomes a 2 x 2 block. When the event paints the window's own store and that
+// store can be lent, the core paints into it and nothing is copied; else the surface is copied.
 void ClientArea::paintEvent(QPaintEvent* event) {
+    inPaintEvent = true;
+    QPoint unused;
+    QPaintDevice* device = redirected(&unused);
+    const QBackingStore* store = backingStore();
+    bool lent = false;
+    if (hwnd && device && store && device == const_cast<QBackingStore*>(store)->paintDevice()) {
+        lent = LendStore(device, event->region().translated(mapTo(window(), QPoint(0, 0))));
+        if (!lent) {
+            Report report;
+            core::ReclaimSurface(hwnd, StoreIntact());
+        }
+    }
     if (hwnd && core::PaintIsNext(hwnd)) {
         Report report;
         showing = event->region();
         core::PaintNext(hwnd);
         showing = QRegion();
     }
+    if (lent && hwnd && core::SurfaceIsLent(hwnd)) {
+        core::Surface(hwnd); // every drawing written out before Qt shows the store
+        inPaintEvent = false;
+        return;
+    }
+    inPaintEvent = false;
     QPainter painter(this);
     QRegion uncovered = event->region();
     if (hwnd) {
@@ -336,12 +422,61 @@ void DestroyFrame(HWND hwnd) {
     qtbackend::Retire(hwnd);
 }
 
+// A paint that the message loop delivers, outside Qt's paint events, draws into the store between
+// its beginPaint and endPaint, as Qt's own painting does, when the store can be lent; Present
+// then shows it at once. A store not yet at the window's size (a size change that Qt has not
+// painted) is resized first, as Qt's next paint would: the paint of a size change then goes
+// straight into the store too. Where the store cannot be lent, it gives back what it was lent
+// and the core paints into its own buffer, copied by the next paint event.
+void PaintBegins(HWND hwnd, const RECT& rect) {
+    Frame* frame = qtbackend::LookupAs<Frame>(hwnd);
+    if (!frame) return;
+    qtbackend::ClientArea* client = frame->client;
+    if (client->inPaintEvent || client->storeOpen) return;
+    QBackingStore* store = frame->backingStore();
+    const QWindow* window = frame->windowHandle();
+    if (store && window && frame->isVisible() && !frame->size().isEmpty() &&
+        !client->StoreClears()) {
+        const bool resized = store->size() != frame->size();
+        if (resized) store->resize(frame->size());
+        const QRegion region =
+            QRegion(qtbackend::ToQRect(rect)).translated(client->mapTo(frame, QPoint(0, 0)));
+        store->beginPaint(region);
+        if (client->LendStore(store->paintDevice(), region)) {
+            client->storeOpen = true;
+            client->openRegion = region;
+            client->openResized = resized;
+            return;
+        }
+        store->endPaint();
+    }
+    core::ReclaimSurface(hwnd, client->StoreIntact());
+}
+
 // What the paint event now being handled shows anyway needs no second one.
 void Present(HWND hwnd, const RECT& rect) {
-    if (Frame* frame = qtbackend::LookupAs<Frame>(hwnd)) {
-        const QRegion rest = QRegion(qtbackend::ToQRect(rect)) - frame->client->showing;
-        if (!rest.isEmpty()) frame->client->update(rest);
+    Frame* frame = qtbackend::LookupAs<Frame>(hwnd);
+    if (!frame) return;
+    qtbackend::ClientArea* client = frame->client;
+    if (client->storeOpen) {
+        client->storeOpen = false;
+        core::Surface(hwnd); // every drawing written out before the store is shown
+        QBackingStore* store = frame->backingStore();
+        store->endPaint();
+        // After a resize of the store, Qt's own paint shows the whole window (the client's
+        // part of it copies nothing); one flush of the whole is enough. The paint may have
+        // grown past the region begun (pixels lost at the lending).
+        const QRegion painted = QRegion(qtbackend::ToQRect(rect));
+        if (client->openResized)
+            client->update(painted);
+        else
+            store->flush(client->openRegion +
+                             painted.translated(client->mapTo(frame, QPoint(0, 0))),
+                         frame->windowHandle());
+        return;
     }
+    const QRegion rest = QRegion(qtbackend::ToQRect(rect)) - client->showing;
+    if (!rest.isEmpty()) client->update(rest);
 }
 
 } // namespace backend

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QBackingStore;
 class QMenuBar;
 
 namespace qtbackend {
@@ -68,7 +69,14 @@ RECT ToRect(const QRect& r);
 QRect ToQRect(const RECT& r);
 QImage IconImage(const ICONIMAGE& icon);
 
+// Whether the core can draw straight into this image as a client surface at `client`: 32-bit
+// pixels whose top byte is alpha or unused (RGB32, ARGB32, premultiplied ARGB32), one image
+// pixel per surface pixel, the client inside the image.
+bool CanLend(const QImage& image, const QRect& client);
+
 // The client area of a frame: shows the core's surface and turns mouse events into messages.
+// Where it can, it lends its window's backing store to the core as the surface, so that the
+// core draws straight into what Qt shows.
 class ClientArea : public QWidget {
 public:
     explicit ClientArea(QWidget* frame, HWND hwnd);
@@ -76,8 +84,23 @@ public:
     QSize told; // the client size the core knows
     // While a paint event runs the core's pending paint: the region that event shows.
     QRegion showing;
+    // A paint event of this widget runs.
+    bool inPaintEvent = false;
+    // A paint outside Qt's paint events has begun the store (backend::PaintBegins) over this
+    // region, in window coordinates; backend::Present ends and flushes it.
+    bool storeOpen = false;
+    QRegion openRegion;
+    // That paint resized the store: Qt repaints and shows the whole window next anyway.
+    bool openResized = false;
     // Tells the core the size when it differs from the one it knows.
     void ReportSize();
+    // Lends the store's buffer `device`, being painted now over `painting` (window
+    // coordinates), to the core; false when it cannot.
+    bool LendStore(QPaintDevice* device, const QRegion& painting);
+    // The store that was lent last still holds the pixels lent: same store, same size.
+    bool StoreIntact();
+    // The window's store was found to clear what it paints: it is never lent again.
+    bool StoreClears();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +112,19 @@ protected:
 
 private:
     void Post(UINT message, const QMouseEvent& event);
+    // What the core was lent last. Qt keeps a store's contents from paint to paint, carrying
+    // them over when it swaps the buffers behind it (Wayland), until the store is resized or
+    // made again; so while these stay, the buffer holds the core's pixels.
+    struct Loan {
+        const QBackingStore* store = nullptr;
+        QSize storeSize;
+        qsizetype bytesPerLine = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        QPoint offset;
+        bool operator==(const Loan&) const = default;
+    };
+    Loan loan_;
+    const QBackingStore* clearing_ = nullptr;
 };
 
 // A main window: the menu bar from the template above the client area.

@@ -27,7 +27,7 @@ COLORREF Pixel(HWND hwnd, int x, int y) {
     if (!w || x < 0 || y < 0 || x >= w->surface.Width() || y >= w->surface.Height())
         return 0xFFFFFFFF;
     return FromSurface(
-        w->surface.Pixels()[static_cast<std::ptrdiff_t>(y) * w->surface.Width() + x]);
+        w->surface.Pixels()[static_cast<std::ptrdiff_t>(y) * w->surface.Stride() + x]);
 }
 
 std::string Caption(HWND hwnd) {

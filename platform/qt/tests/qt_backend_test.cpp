@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QWindow>
@@ -209,6 +211,117 @@ TEST_F(QtBackend, TheClientWidgetShowsTheSurfacePixelForPixelAndOpaque) {
                 }
             }
         }
+    }
+}
+
+COLORREF g_fill;
+LRESULT FillProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HBRUSH brush = CreateSolidBrush(g_fill);
+    FillRect(dc, &ps.rcPaint, brush);
+    DeleteObject(brush);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// The window's backing store is the surface: the core's pixels are the store's own, opaque,
+// after the first paint, after a size change (painted in Qt's paint event) and after a paint
+// that the message loop delivers outside one, which draws into the store and shows it; what
+// that paint leaves alone keeps its pixels. A store found to have cleared what it paints (as
+// Qt's Wayland store does at beginPaint) is given up: the whole client is repainted into the
+// core's own buffer, and the present copy fills the store.
+TEST_F(QtBackend, TheCoreDrawsIntoTheWindowsOwnStore) {
+    g_fill = RGB(10, 20, 30);
+    HWND hwnd = MakeWindow(FillProc, CS_HREDRAW | CS_VREDRAW, 23, 17);
+    const RECT part{3, 2, 9, 7};
+    const auto expect = [&](int w, int h, bool painted, bool lent = true) {
+        qtbackend::Frame* frame = Widget(hwnd);
+        // Where the store clears what it paints (Wayland), only the pixels hold.
+        lent = lent && !frame->client->StoreClears();
+        EXPECT_EQ(core::SurfaceIsLent(hwnd), lent);
+        const auto* image = static_cast<const QImage*>(frame->backingStore()->paintDevice());
+        const QPoint offset = frame->client->mapTo(frame, QPoint(0, 0));
+        const core::SurfaceView surface = core::Surface(hwnd);
+        ASSERT_EQ(surface.width, w);
+        ASSERT_EQ(surface.height, h);
+        if (lent) {
+            EXPECT_EQ(static_cast<qsizetype>(surface.stride) * 4, image->bytesPerLine());
+            EXPECT_EQ(reinterpret_cast<const uchar*>(surface.pixels),
+                      image->constBits() + offset.y() * image->bytesPerLine() + offset.x() * 4);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inPart =
+                    painted && x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+                const COLORREF c = inPart ? RGB(200, 100, 50) : RGB(10, 20, 30);
+                ASSERT_EQ(image->pixel(offset + QPoint(x, y)),
+                          qRgba(GetRValue(c), GetGValue(c), GetBValue(c), 255))
+                    << x << ", " << y;
+                ASSERT_EQ(testing_platform::Pixel(hwnd, x, y), c);
+            }
+    };
+    expect(23, 17, false);
+    Script([=] { testing_platform::ResizeClient(hwnd, 41, 29); });
+    RunUntilIdle();
+    expect(41, 29, false);
+    {
+        // The store that the paint of the size change resized shows the menu bar too.
+        qtbackend::Frame* frame = Widget(hwnd);
+        const auto* image = static_cast<const QImage*>(frame->backingStore()->paintDevice());
+        const QImage menu = frame->menuBar->grab().toImage();
+        ASSERT_EQ(menu.size(), QSize(41, frame->MenuHeight()));
+        EXPECT_EQ(image->copy(QRect(QPoint(0, 0), menu.size())),
+                  menu.convertToFormat(image->format()));
+    }
+    g_fill = RGB(200, 100, 50);
+    Script([=] { InvalidateRect(hwnd, &part, TRUE); });
+    RunUntilIdle();
+    expect(41, 29, true);
+    // A paint event with nothing for the core to paint leaves the store as it is.
+    Widget(hwnd)->client->repaint();
+    expect(41, 29, true);
+
+    qtbackend::Frame* frame = Widget(hwnd);
+    {
+        QPainter clear(static_cast<QImage*>(frame->backingStore()->paintDevice()));
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(QRect(frame->client->mapTo(frame, QPoint(0, 0)), QSize(41, 29)),
+                       Qt::transparent);
+    }
+    g_fill = RGB(10, 20, 30); // the whole client is repainted
+    frame->client->repaint();
+    RunUntilIdle();
+    EXPECT_TRUE(frame->client->StoreClears());
+    expect(41, 29, false, false);
+}
+
+// Only 32-bit pixels with alpha or an unused top byte, one per surface pixel, are written
+// straight; any other store gets the present copy.
+TEST(QtLending, OnlyStoresTheCoreWritesAreLent) {
+    struct Case {
+        QImage::Format format;
+        qreal ratio;
+        QRect client;
+        bool lent;
+    };
+    const Case cases[] = {
+        {QImage::Format_RGB32, 1, QRect(0, 20, 40, 20), true},
+        {QImage::Format_ARGB32, 1, QRect(0, 20, 40, 20), true},
+        {QImage::Format_ARGB32_Premultiplied, 1, QRect(0, 20, 40, 20), true},
+        {QImage::Format_RGB16, 1, QRect(0, 20, 40, 20), false},
+        {QImage::Format_RGB888, 1, QRect(0, 20, 40, 20), false},
+        {QImage::Format_RGBX8888, 1, QRect(0, 20, 40, 20), false},
+        {QImage::Format_BGR30, 1, QRect(0, 20, 40, 20), false},
+        {QImage::Format_RGB32, 2, QRect(0, 20, 40, 20), false},
+        {QImage::Format_RGB32, 1, QRect(0, 21, 40, 20), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        QImage image(40, 40, c.format);
+        image.setDevicePixelRatio(c.ratio);
+        EXPECT_EQ(qtbackend::CanLend(image, c.client), c.lent);
     }
 }
 

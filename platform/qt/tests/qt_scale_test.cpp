@@ -4,6 +4,7 @@
 #include "qtbackend.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QScreen>
 
 #include <cstdlib>
@@ -36,6 +37,19 @@ TEST_F(Scaled, EachSurfacePixelIsAWholeTwoByTwoBlock) {
             const COLORREF c = testing_platform::Pixel(hwnd, x / 2, y / 2);
             ASSERT_EQ(c, PatternColour(x / 2, y / 2));
             ASSERT_EQ(shown.pixel(x, y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
+                << "device pixel " << x << ", " << y;
+        }
+    }
+    // Such a store is not lent: the present copy fills the window's own store the same way.
+    EXPECT_FALSE(core::SurfaceIsLent(hwnd));
+    qtbackend::Frame* frame = qtbackend::LookupAs<qtbackend::Frame>(hwnd);
+    const auto* store = static_cast<const QImage*>(frame->backingStore()->paintDevice());
+    const QPoint offset = frame->client->mapTo(frame, QPoint(0, 0)) * 2;
+    for (int y = 0; y < 26; ++y) {
+        for (int x = 0; x < 42; ++x) {
+            const COLORREF c = PatternColour(x / 2, y / 2);
+            ASSERT_EQ(store->pixel(offset + QPoint(x, y)),
+                      qRgb(GetRValue(c), GetGValue(c), GetBValue(c)))
                 << "device pixel " << x << ", " << y;
         }
     }
