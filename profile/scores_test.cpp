@@ -2,6 +2,7 @@
 // shifts, reading up to the first empty rank, clearing, and names kept to 255 bytes.
 #include "board.h"
 #include "config_folder.h"
+#include "profile/transaction.h"
 #include "scores.h"
 #include "settings.h"
 
@@ -137,6 +138,7 @@ TEST_F(HighScores, ReadingStopsAtTheFirstEmptyRank) {
     EXPECT_EQ(Read(6, 6), (Table{{20, "Ann"}}));
     Store("[6x6]\nTime0=20\n"); // a filled rank without a name
     EXPECT_EQ(Read(6, 6), (Table{{20, ""}}));
+    EndProfileTransaction(); // the file is removed between two dispatches
     std::filesystem::remove(Ini());
     EXPECT_TRUE(Read(6, 6).empty());
 }
@@ -179,6 +181,7 @@ TEST_F(HighScores, Names) {
 // they move down a rank.
 TEST_F(HighScores, NamesKeepBlanksAndQuotesWhenMovedDown) {
     for (const std::string name : {"  spaced  ", "\"Q\"", "'Q'", " ", "\"\"", "\" \""}) {
+        EndProfileTransaction(); // the file is removed between two dispatches
         std::filesystem::remove(Ini());
         InsertRecord(6, 6, 30, name.c_str());
         EXPECT_EQ(Read(6, 6), (Table{{30, name}})) << "[" << name << "]";
@@ -197,6 +200,7 @@ TEST_F(HighScores, Clearing) {
     EXPECT_EQ(Stored(), others);
     EXPECT_TRUE(Read(6, 6).empty());
     EXPECT_TRUE(IsNewRecord(6, 6, 1000));
+    EndProfileTransaction(); // the file is removed between two dispatches
     std::filesystem::remove(Ini());
     ClearScores(6, 6); // no file: none is made
     EXPECT_FALSE(Stored());

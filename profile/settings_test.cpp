@@ -2,6 +2,7 @@
 // it lives beside the score tables without touching them.
 #include "board.h"
 #include "config_folder.h"
+#include "profile/transaction.h"
 #include "scores.h"
 #include "settings.h"
 
@@ -46,6 +47,7 @@ TEST_F(BoardSizeSetting, StartsAndStores) {
         EXPECT_EQ(size.height, s.read.height) << s.what;
         SaveBoardSize(size.width, size.height);
         EXPECT_EQ(Stored(), s.after) << s.what;
+        EndProfileTransaction(); // the file is removed between two dispatches
         std::filesystem::remove(Ini());
     }
 }

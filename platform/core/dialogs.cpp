@@ -1,6 +1,7 @@
 // The dialog manager: modal dialogs made from templates, their nested loop, focus and the
 // keyboard rules (Enter, Esc, Tab), Close, button clicks, and dialog units in pixels.
 #include "core/state.h"
+#include "profile/transaction.h"
 
 using namespace core::detail;
 
@@ -151,6 +152,7 @@ LRESULT DialogDispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 } // namespace core::detail
 
 std::int16_t DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, DLGPROC proc) {
+    EndProfileTransaction(); // a modal loop starts: the profile calls so far are stored
     EnsureInit();
     if (!templateName || !IS_INTRESOURCE(templateName) || !proc) return -1;
     auto id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(templateName));

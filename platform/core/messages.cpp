@@ -2,6 +2,7 @@
 // quit message, then WM_PAINT for a window with something invalid, and only then a wait on
 // the backend. SendMessage calls the procedure directly and may re-enter it.
 #include "core/state.h"
+#include "profile/transaction.h"
 
 #include <chrono>
 #include <cstdio>
@@ -71,6 +72,7 @@ void PaintNext(HWND hwnd) {
 } // namespace core
 
 BOOL GetMessage(MSG* msg, HWND /*hwnd*/, UINT /*filterMin*/, UINT /*filterMax*/) {
+    EndProfileTransaction(); // back in a loop: the profile calls since the last one are stored
     EnsureInit();
     State& s = S();
     for (;;) {

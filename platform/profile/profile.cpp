@@ -1,8 +1,10 @@
-// GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString: each call is
-// one whole read or one complete write of the file; nothing is cached between calls.
+// GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString: the INI rules
+// on the text of the file's transaction, which lasts until the program is back in its loop.
+#include "common/profile_transaction.h"
 #include "initext.h"
 #include "store.h"
 #include "text/utf8.h"
+#include "transaction.h"
 #include "win16.h"
 
 #include <cstddef>
@@ -19,8 +21,8 @@ std::optional<std::string> Lookup(LPCSTR section, LPCSTR key, LPCSTR file) {
     if (section == nullptr || key == nullptr) return std::nullopt;
     std::optional<std::string> path = profilestore::ResolvePath(file);
     if (!path) return std::nullopt;
-    std::optional<std::string> text = profilestore::ReadWhole(*path);
-    if (!text) return std::nullopt;
+    const std::string* text = profiletx::Read(*path, file);
+    if (text == nullptr) return std::nullopt;
     std::optional<std::string_view> value =
         initext::FindValue(*text, initext::NormalName(section), initext::NormalName(key));
     if (!value) return std::nullopt;
@@ -69,9 +71,11 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     const std::string sec = initext::NormalName(section);
     if (!initext::IsWritableSection(sec)) return FALSE;
 
-    profilestore::Edit edit;
+    // The edits keep copies of what they need: a transaction that began before its folder
+    // existed applies them again at its end.
+    profiletx::Edit edit;
     if (key == nullptr) {
-        edit = [&](const std::string* old) -> std::optional<std::string> {
+        edit = [sec](const std::string* old) -> std::optional<std::string> {
             if (old == nullptr) return std::nullopt;
             return initext::RemoveSection(*old, sec);
         };
@@ -96,5 +100,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             };
         }
     }
-    return profilestore::Replace(*path, edit) ? TRUE : FALSE;
+    return profiletx::Write(*path, file, edit) ? TRUE : FALSE;
+}
+
+bool EndProfileTransaction() {
+    return profiletx::EndAll();
 }

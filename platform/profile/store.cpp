@@ -2,10 +2,15 @@
 // synced, rename-into-place write that leaves either the old or the new file at any moment.
 #include "store.h"
 
+#include "common/lock_wait.h"
+#include "common/profile_transaction.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,16 +31,7 @@
 namespace profilestore {
 namespace {
 
-// How long a write waits for a lock that another process holds (a copy stopped mid-write, a
-// stale lock on a network home) before it fails and leaves the file as it was. A write holds
-// the lock for milliseconds, so only a holder that is stuck is ever waited out: while the
-// profile keeps changing, other copies are getting their turns, and the wait goes on, up to
-// kBusyLockWait in all, since the kernel does not hand the lock out in the order asked.
-constexpr std::chrono::milliseconds kLockWait{1500};
-constexpr std::chrono::milliseconds kBusyLockWait{20000};
-constexpr std::chrono::milliseconds kProgressCheck{50};
-
-using Clock = std::chrono::steady_clock;
+using Clock = profilelock::LockWait::Clock;
 
 // Owns one file descriptor.
 class Fd {
@@ -151,54 +147,23 @@ int OpenForReading(int dirfd, const char* path) {
     return ::openat(dirfd, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
-// The deadline of a wait for the lock: kLockWait after the profile last changed under another
-// writer, never later than kBusyLockWait after the wait began. A writer replaces the file by
-// a rename, so any write gives it a new inode, size or change time.
-class Patience {
-public:
-    Patience(int dirfd, std::string name)
-        : dirfd_(dirfd), name_(std::move(name)), latest_(Clock::now() + kBusyLockWait),
-          deadline_(Clock::now() + kLockWait), seen_(Stamp()) {}
+// What the lock wait watches: a writer replaces the file by a rename, so any write gives it
+// a new inode, size or change time.
+profilelock::FileStamp StampOf(int dirfd, const std::string& name) {
+    struct stat st;
+    if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return {static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size) + 1,
+            static_cast<std::uint64_t>(st.st_ctim.tv_sec),
+            static_cast<std::uint64_t>(st.st_ctim.tv_nsec)};
+}
 
-    // Whether the wait goes on; moves the deadline on when the profile has changed.
-    bool Lasts() {
-        const auto now = Clock::now();
-        const auto stamp = Stamp();
-        if (stamp != seen_) {
-            seen_ = stamp;
-            deadline_ = std::min(now + kLockWait, latest_);
-        }
-        return now < deadline_;
-    }
-    // When next to look at the profile.
-    Clock::time_point NextCheck() const {
-        return std::min(Clock::now() + kProgressCheck, deadline_);
-    }
-
-private:
-    struct FileStamp {
-        ino_t inode = 0;
-        off_t size = -1;
-        long long changedSec = 0, changedNsec = 0;
-        bool operator!=(const FileStamp& other) const {
-            return inode != other.inode || size != other.size || changedSec != other.changedSec ||
-                   changedNsec != other.changedNsec;
-        }
-    };
-    FileStamp Stamp() const {
-        struct stat st;
-        FileStamp stamp;
-        if (::fstatat(dirfd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            stamp = {st.st_ino, st.st_size, static_cast<long long>(st.st_ctim.tv_sec),
-                     static_cast<long long>(st.st_ctim.tv_nsec)};
-        }
-        return stamp;
-    }
-
-    int dirfd_;
-    std::string name_;
-    Clock::time_point latest_, deadline_;
-    FileStamp seen_;
+// A lock wait and the file it watches.
+struct Patience {
+    int dirfd;
+    std::string name;
+    profilelock::LockWait wait;
+    bool Lasts() { return wait.Lasts(StampOf(dirfd, name)); }
+    Clock::time_point NextCheck() const { return wait.NextCheck(); }
 };
 
 // Takes the exclusive lock on `fd` within the patience's deadline. The wait is a blocking one,
@@ -315,6 +280,32 @@ std::optional<std::string> ResolvePath(const char* file) {
     return folder + "/" + file;
 }
 
+} // namespace profilestore
+
+namespace profiletx::store {
+
+using namespace profilestore;
+
+// The POSIX store's hold on a profile: the lock file's descriptor (its flock and record lock go
+// with it) and what a replacement needs.
+struct Lock {
+    Fd dirfd, lock;
+    std::string dir, base, target;
+    bool existed = false;
+    mode_t mode = 0600;
+};
+
+void LockDeleter::operator()(Lock* lock) const {
+    delete lock;
+}
+
+namespace {
+
+std::string Why(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// The file as it is, read without the lock; nothing when missing or unreadable.
 std::optional<std::string> ReadWhole(const std::string& path) {
     Fd fd(OpenForReading(AT_FDCWD, path.c_str()));
     std::string text;
@@ -322,73 +313,119 @@ std::optional<std::string> ReadWhole(const std::string& path) {
     return text;
 }
 
-bool Replace(const std::string& path, const Edit& edit) {
+Opened Refused(std::string reason, std::optional<std::string> text = std::nullopt) {
+    Opened opened;
+    opened.state = Opened::State::Refused;
+    opened.reason = std::move(reason);
+    opened.text = std::move(text);
+    return opened;
+}
+
+} // namespace
+
+std::string Target(const std::string& path) {
     std::string target;
-    if (!FollowLinks(path, target)) return false;
+    return FollowLinks(path, target) ? target : path;
+}
+
+Opened Open(const std::string& path, bool create) {
+    std::string target;
+    if (!FollowLinks(path, target)) return Refused("its symbolic link leads nowhere");
     const std::string dir = DirOf(target);
     const std::string base = BaseOf(target);
-    if (base.empty() || base == "." || base == "..") return false;
+    if (base.empty() || base == "." || base == "..") return Refused("it names no file");
     struct stat st;
     if (::lstat(target.c_str(), &st) == 0) {
         // Something that is not a regular file under the name (a device such as /dev/null,
-        // a folder, a FIFO) is never written, and no lock is made beside it.
-        if (!S_ISREG(st.st_mode)) return false;
+        // a folder, a FIFO) is never written, and no lock is made beside it. A device is the
+        // documented way to keep nothing, so it goes without a word.
+        if (!S_ISREG(st.st_mode)) {
+            return Refused(S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? ""
+                                                                      : "it is no regular file");
+        }
     } else {
-        if (errno != ENOENT) return false;
-        // An edit that leaves a missing file missing (removing from it) touches nothing at
-        // all, not even the folder or the lock.
-        if (!edit(nullptr)) return true;
-        // A link names a file to make only in a folder that is there: a folder is made for
-        // the profile's own path, never at the far end of a link.
-        if (target != path && ::stat(dir.c_str(), &st) != 0) return false;
-    }
-    if (!MakeDirs(dir)) return false;
-
-    Fd dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dirfd.ok()) return false;
-    const std::string lockName = "." + base + ".lock";
-    Fd lock(
-        ::openat(dirfd.get(), lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!lock.ok() && errno == EACCES) {
-        lock.reset(::openat(dirfd.get(), lockName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    }
-    if (!lock.ok()) return false;
-    Patience patience(dirfd.get(), base);
-    if (!LockWithin(lock.get(), patience) || !LockFirstByteWithin(lock.get(), patience)) {
-        return false;
-    }
-
-    std::optional<std::string> old;
-    mode_t mode = 0600;
-    {
-        Fd in(OpenForReading(dirfd.get(), base.c_str()));
-        if (in.ok()) {
-            std::string text;
-            if (::fstat(in.get(), &st) != 0 || !ReadAll(in.get(), text)) return false;
-            mode = st.st_mode & 07777;
-            old = std::move(text);
-        } else if (errno != ENOENT) {
-            return false;
+        if (errno != ENOENT) return Refused(Why("it cannot be reached"));
+        if (::stat(dir.c_str(), &st) != 0) {
+            // A folder is made for the profile's own path, never at the far end of a link;
+            // and none for a transaction that may only read.
+            if (target != path) return Refused("the folder its link leads to is missing");
+            if (!create) {
+                Opened opened;
+                opened.state = Opened::State::Deferred;
+                return opened;
+            }
         }
     }
+    if (!MakeDirs(dir)) return Refused(Why("its folder cannot be made"));
 
-    std::optional<std::string> next = edit(old ? &*old : nullptr);
-    if (!next) return true;
+    auto held = std::make_unique<Lock>();
+    held->dir = dir;
+    held->base = base;
+    held->target = target;
+    held->dirfd.reset(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!held->dirfd.ok()) return Refused(Why("its folder cannot be opened"), ReadWhole(target));
+    const std::string lockName = "." + base + ".lock";
+    held->lock.reset(::openat(held->dirfd.get(), lockName.c_str(),
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!held->lock.ok() && errno == EACCES) {
+        held->lock.reset(
+            ::openat(held->dirfd.get(), lockName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    }
+    if (!held->lock.ok()) return Refused(Why("its lock file cannot be opened"), ReadWhole(target));
+    Patience patience{held->dirfd.get(), base,
+                      profilelock::LockWait(StampOf(held->dirfd.get(), base))};
+    if (!LockWithin(held->lock.get(), patience) ||
+        !LockFirstByteWithin(held->lock.get(), patience)) {
+        return Refused("another program holds its lock", ReadWhole(target));
+    }
 
-    const std::string tempPrefix = "." + base + ".tmp.";
-    SweepTemps(dirfd.get(), tempPrefix);
-    std::string temp = dir + "/" + tempPrefix + "XXXXXX";
+    Opened opened;
+    Fd in(OpenForReading(held->dirfd.get(), base.c_str()));
+    if (in.ok()) {
+        std::string text;
+        if (::fstat(in.get(), &st) != 0 || !ReadAll(in.get(), text)) {
+            return Refused(Why("it cannot be read"));
+        }
+        held->mode = st.st_mode & 07777;
+        held->existed = true;
+        opened.text = std::move(text);
+    } else if (errno != ENOENT) {
+        return Refused(Why("it cannot be read"));
+    }
+    opened.state = Opened::State::Locked;
+    opened.lock.reset(held.release());
+    return opened;
+}
+
+bool Replace(Lock& held, const std::string& text, std::string& reason) {
+    const std::string tempPrefix = "." + held.base + ".tmp.";
+    SweepTemps(held.dirfd.get(), tempPrefix);
+    std::string temp = held.dir + "/" + tempPrefix + "XXXXXX";
     int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) return false;
-    bool ok = WriteAll(out, *next) && (!old || ::fchmod(out, mode) == 0) && ::fsync(out) == 0;
+    if (out < 0) {
+        reason = Why("no new file can be made beside it");
+        return false;
+    }
+    bool ok = WriteAll(out, text) && (!held.existed || ::fchmod(out, held.mode) == 0) &&
+              ::fsync(out) == 0;
     ok = ::close(out) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) reason = Why("the new file cannot be written");
+    if (ok && ::rename(temp.c_str(), held.target.c_str()) != 0) {
+        reason = Why("the new file cannot replace it");
+        ok = false;
+    }
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
-    ::fsync(dirfd.get()); // the rename itself survives a crash
+    ::fsync(held.dirfd.get()); // the rename itself survives a crash
+    held.existed = true;
     return true;
 }
 
-} // namespace profilestore
+void Report(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace profiletx::store

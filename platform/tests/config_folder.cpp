@@ -1,5 +1,6 @@
 // The per-test configuration folder and the byte-exact file helpers.
 #include "config_folder.h"
+#include "profile/transaction.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,10 @@ void SetFolderVariable(const char* value) {
 
 } // namespace
 
+// A test that sets up or looks at the file stands where the program is back in its loop: the
+// profile calls before are one transaction, stored before the file is touched.
 void ConfigFolder::SetUp() {
+    EndProfileTransaction();
     if (const char* before = std::getenv(kFolderVariable)) before_ = before;
 #ifdef _WIN32
     std::random_device seed;
@@ -50,6 +54,7 @@ void ConfigFolder::SetUp() {
 }
 
 void ConfigFolder::TearDown() {
+    EndProfileTransaction();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
     SetFolderVariable(before_ ? before_->c_str() : nullptr);
@@ -64,12 +69,14 @@ std::optional<std::string> ConfigFolder::Stored() const {
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
+    EndProfileTransaction();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << path;
 }
 
 std::optional<std::string> ReadBytes(const std::string& path) {
+    EndProfileTransaction();
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

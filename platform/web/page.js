@@ -38,7 +38,7 @@ var Page = (function () {
   let help = null;
   let lastPress = null;
   let audio = null;
-  let releaseLock = null;
+  const releases = new Map(); // a held Web Lock's release, by name
 
   const page = {
     beeps: 0,      // counted, so the tests can see each beep
@@ -691,14 +691,14 @@ var Page = (function () {
       navigator.locks.request(name, { signal: controller.signal }, () => {
         clearTimeout(timer);
         resolve(1);
-        return new Promise((release) => { releaseLock = release; });
+        return new Promise((release) => { releases.set(name, release); });
       }).catch(() => resolve(0));
     });
   };
 
-  page.lockRelease = function () {
-    const release = releaseLock;
-    releaseLock = null;
+  page.lockRelease = function (name) {
+    const release = releases.get(name);
+    releases.delete(name);
     if (release) release();
   };
 
@@ -749,7 +749,7 @@ var Page = (function () {
       const text = new TextDecoder('utf-8').decode(bytes);
       return page.lockAcquire('pelmora-profile:' + kProfileKey, 1500).then((held) => {
         const stored = held && page.storeWrite(kProfileKey, text);
-        page.lockRelease();
+        page.lockRelease('pelmora-profile:' + kProfileKey);
         help.status.textContent = stored ? '記録を読み込みました。 / The records were loaded.'
           : '保存できませんでした。 / The page\'s storage refused it.';
       });

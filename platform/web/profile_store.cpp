@@ -1,21 +1,24 @@
-// Profile storage in the browser: each profile file is one key of the page's localStorage
-// holding the file's UTF-8 text exactly as the desktop writes it, and a write is one
-// read-modify-write under a Web Lock of that key, waited for with the desktop's bound. Storage
-// that is missing, full or refused reads as no file and fails the write; play goes on.
+// The browser's profile store under the transactions of common/: each profile file is one key
+// of the page's localStorage holding the file's UTF-8 text exactly as the desktop writes it,
+// and a transaction holds a Web Lock of that key, waited for with the desktop stores' bound.
+// Storage that is missing, full or refused reads as no file and refuses every write; play goes
+// on.
+#include "common/lock_wait.h"
+#include "common/profile_transaction.h"
 #include "profile/store.h"
-
 #include "text/utf8.h"
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-// The raw page calls. The text of a key comes back in a buffer of malloc's that the caller
-// frees; null for no key or no storage.
+// The raw page calls (page.js). The text of a key comes back in a buffer of malloc's that the
+// caller frees; null for no key or no storage.
 EM_JS(char*, web_store_read, (const char* key), {
     const text = Page.storeRead(UTF8ToString(key));
-    if (text == = null) return 0;
+    if (text == null) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const buffer = _malloc(size);
     stringToUTF8(text, buffer, size);
@@ -24,56 +27,79 @@ EM_JS(char*, web_store_read, (const char* key), {
 EM_JS(int, web_store_write, (const char* key, const char* text),
       { return Page.storeWrite(UTF8ToString(key), UTF8ToString(text)) ? 1 : 0; });
 // 1 once the lock is held, 0 when it was not granted within the wait, 2 where the browser has
-// no lock manager (then no other page can hold one either: the write goes ahead alone).
+// no lock manager (then no other page can hold one either, and the page goes ahead alone).
 EM_ASYNC_JS(int, web_lock_acquire, (const char* name, int milliseconds),
             { return await Page.lockAcquire(UTF8ToString(name), milliseconds); });
-EM_JS(void, web_lock_release, (), { Page.lockRelease(); });
+EM_JS(void, web_lock_release, (const char* name), { Page.lockRelease(UTF8ToString(name)); });
 
-namespace profilestore {
-namespace {
+namespace profiletx::store {
 
-// As the desktop stores: a write that cannot get the lock in a second and a half fails and
-// leaves the text as it was.
-constexpr int kLockWaitMilliseconds = 1500;
-
-// The page's store as the transaction rule needs it: a held lock, whole reads and whole writes
-// of one key. Every write of this file runs between Begin and End.
-struct Transaction {
-    explicit Transaction(const std::string& key)
-        : held(web_lock_acquire(("pelmora-profile:" + key).c_str(), kLockWaitMilliseconds) != 0) {}
-    ~Transaction() {
-        if (held) web_lock_release();
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    bool held;
+// The key, whose Web Lock is held while this lives.
+struct Lock {
+    std::string key;
 };
 
+namespace {
+
+std::string LockName(const std::string& key) {
+    return "pelmora-profile:" + key;
+}
+
 } // namespace
+
+void LockDeleter::operator()(Lock* lock) const {
+    web_lock_release(LockName(lock->key).c_str());
+    delete lock;
+}
+
+// The page has no links: the key is the file.
+std::string Target(const std::string& path) {
+    return path;
+}
+
+// The page's storage is there or not: nothing is ever deferred. No other page changes the text
+// while this one waits without the lock, so the wait is the desktop's bound for a stuck holder.
+Opened Open(const std::string& path, bool) {
+    Opened opened;
+    const int held =
+        web_lock_acquire(LockName(path).c_str(), static_cast<int>(profilelock::kLockWait.count()));
+    if (char* text = web_store_read(path.c_str())) {
+        opened.text = std::string(text);
+        std::free(text);
+    }
+    if (held == 0) {
+        opened.reason = "another page of the game held the profile's lock for too long";
+        return opened;
+    }
+    opened.state = Opened::State::Locked;
+    opened.lock.reset(new Lock{path});
+    return opened;
+}
+
+// A text that is not UTF-8 (or holds a NUL) would not survive the page's strings: refused.
+bool Replace(Lock& lock, const std::string& text, std::string& reason) {
+    if (!utf8::IsValid(text) || text.find('\0') != std::string::npos) {
+        reason = "the page keeps only UTF-8 text";
+        return false;
+    }
+    if (web_store_write(lock.key.c_str(), text.c_str())) return true;
+    reason = "the page's storage refused it (missing, full or blocked)";
+    return false;
+}
+
+// The page's console.
+void Report(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+} // namespace profiletx::store
+
+namespace profilestore {
 
 // The key is the file's name as the program gives it: the page has no folders.
 std::optional<std::string> ResolvePath(const char* file) {
     if (file == nullptr || *file == '\0') return std::nullopt;
     return std::string(file);
-}
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-    char* text = web_store_read(path.c_str());
-    if (text == nullptr) return std::nullopt;
-    std::string whole(text);
-    std::free(text);
-    return whole;
-}
-
-// A text that is not UTF-8 (or holds a NUL) would not survive the page's strings: refused.
-bool Replace(const std::string& path, const Edit& edit) {
-    const Transaction transaction(path);
-    if (!transaction.held) return false;
-    const std::optional<std::string> old = ReadWhole(path);
-    const std::optional<std::string> next = edit(old ? &*old : nullptr);
-    if (!next) return true;
-    if (!utf8::IsValid(*next) || next->find('\0') != std::string::npos) return false;
-    return web_store_write(path.c_str(), next->c_str()) != 0;
 }
 
 } // namespace profilestore

@@ -1,6 +1,7 @@
 // win16.h's dialogs over the real dialog manager: an in-memory template made from the game's
 // own, the game's dialog procedure called in 16-bit form, and the controls' texts and numbers
 // with the 16-bit rules.
+#include "profile/transaction.h"
 #include "tables.h"
 #include "text/dialognumber.h"
 
@@ -110,11 +111,19 @@ Native Item(HWND dialog, std::int16_t id) {
 
 namespace win32 {
 
+// The real dialog manager runs its own loop, which never passes through GetMessage here: a
+// dialog procedure called from it and returning to it (no game call of ours under way within
+// the innermost DialogBox) is the return to a message loop.
+int g_dialogCalls = 0;
+
 std::int16_t CallDialogProcedure(int run, Native dialog, unsigned message, std::uint16_t wParam,
                                  std::int32_t lParam) {
     if (run < 0 || static_cast<std::size_t>(run) >= Runs().size()) return FALSE;
-    return Runs()[static_cast<std::size_t>(run)](WindowNumber(dialog), static_cast<UINT>(message),
-                                                 wParam, lParam);
+    ++g_dialogCalls;
+    const std::int16_t result = Runs()[static_cast<std::size_t>(run)](
+        WindowNumber(dialog), static_cast<UINT>(message), wParam, lParam);
+    if (--g_dialogCalls == 0) EndProfileTransaction();
+    return result;
 }
 
 } // namespace win32
@@ -126,9 +135,13 @@ std::int16_t DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, 
     Native nativeOwner = WindowOf(owner);
     if (!tmpl || (owner != 0 && !nativeOwner)) return -1;
     const std::vector<std::uint16_t> binary = BinaryTemplate(*tmpl);
+    EndProfileTransaction(); // a modal loop starts: the profile calls so far are stored
+    const int outerCalls = g_dialogCalls;
+    g_dialogCalls = 0;
     Runs().push_back(proc);
     const int result = RunDialog(binary.data(), nativeOwner, static_cast<int>(Runs().size() - 1));
     Runs().pop_back();
+    g_dialogCalls = outerCalls;
     return static_cast<std::int16_t>(result);
 }
 

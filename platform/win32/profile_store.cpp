@@ -1,6 +1,9 @@
-// Profile file storage on Windows: the file in %APPDATA%, whole-file reads, and the locked,
-// flushed, atomically renamed write that leaves either the old or the new file at any moment.
+// Profile file storage on Windows: the file in %APPDATA%, and the transactions' store: the
+// lock, the read under it, and the flushed, atomically renamed write of the new text.
 #include "profile/store.h"
+
+#include "common/lock_wait.h"
+#include "common/profile_transaction.h"
 
 #include <windows.h>
 
@@ -16,12 +19,6 @@
 namespace profilestore {
 namespace {
 
-// How long a write waits for another program's lock, and then for readers that block the
-// replacement, before it fails and leaves the file as it was. While the profile keeps changing
-// under the lock, other programs are getting their turns, and the wait for the lock goes on,
-// up to kBusyWaitMs in all, since polling hands the lock out in no particular order.
-constexpr ULONGLONG kWaitMs = 1500;
-constexpr ULONGLONG kBusyWaitMs = 20000;
 constexpr DWORD kRetryMs = 5;
 
 // Owns one kernel handle.
@@ -216,54 +213,22 @@ bool MakeDirs(const std::wstring& dir) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The deadline of a wait for the lock: kWaitMs after the profile last changed under another
-// writer, never later than kBusyWaitMs after the wait began. A writer replaces the file by a
-// rename of a file it has just written, so any write gives it a new write time or size.
-class Patience {
-public:
-    explicit Patience(std::wstring target)
-        : target_(std::move(target)), latest_(::GetTickCount64() + kBusyWaitMs),
-          deadline_(::GetTickCount64() + kWaitMs), seen_(Stamp()) {}
-
-    // Whether the wait goes on; moves the deadline on when the profile has changed.
-    bool Lasts() {
-        const ULONGLONG now = ::GetTickCount64();
-        const FileStamp current = Stamp();
-        if (current != seen_) {
-            seen_ = current;
-            deadline_ = now + kWaitMs < latest_ ? now + kWaitMs : latest_;
-        }
-        return now < deadline_;
-    }
-
-private:
-    struct FileStamp {
-        std::uint64_t written = 0, size = ~std::uint64_t{0};
-        bool operator!=(const FileStamp& other) const {
-            return written != other.written || size != other.size;
-        }
-    };
-    FileStamp Stamp() const {
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        FileStamp stamp;
-        if (::GetFileAttributesExW(target_.c_str(), GetFileExInfoStandard, &data)) {
-            stamp.written = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                            data.ftLastWriteTime.dwLowDateTime;
-            stamp.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-        }
-        return stamp;
-    }
-
-    std::wstring target_;
-    ULONGLONG latest_, deadline_;
-    FileStamp seen_;
-};
+// What the lock wait watches: a writer replaces the file by a rename of a file it has just
+// written, so any write gives it a new write time or size.
+profilelock::FileStamp StampOf(const std::wstring& target) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data)) return {};
+    return {(std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                data.ftLastWriteTime.dwLowDateTime,
+            ((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow) + 1, 0, 0};
+}
 
 // The exclusive lock on the lock file's first byte, waited for within the patience. Windows
 // releases it when the handle is closed or the process ends. The wait polls: a pending
 // overlapped lock request is not completed by every implementation of the interface (Wine's
 // never completes), and a write holds the lock only for milliseconds.
-bool LockWithin(HANDLE lock, Patience& patience) {
+bool LockWithin(HANDLE lock, const std::wstring& target) {
+    profilelock::LockWait wait(StampOf(target));
     for (;;) {
         OVERLAPPED at = {};
         if (::LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -271,7 +236,7 @@ bool LockWithin(HANDLE lock, Patience& patience) {
         }
         DWORD error = ::GetLastError();
         if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return false;
-        if (!patience.Lasts()) return false;
+        if (!wait.Lasts(StampOf(target))) return false;
         ::Sleep(kRetryMs);
     }
 }
@@ -336,7 +301,8 @@ bool RenameSharingReaders(const std::wstring& temp, const std::wstring& target) 
 // or another program that has the file open without sharing deletion, such as an editor or a
 // scanner), they hold the file only for a moment, so the rename is tried again for a while.
 bool MoveIntoPlace(const std::wstring& temp, const std::wstring& target) {
-    const ULONGLONG deadline = ::GetTickCount64() + kWaitMs;
+    const ULONGLONG deadline =
+        ::GetTickCount64() + static_cast<ULONGLONG>(profilelock::kLockWait.count());
     for (;;) {
         if (RenameSharingReaders(temp, target)) return true;
         if (::MoveFileExW(temp.c_str(), target.c_str(),
@@ -367,77 +333,142 @@ std::optional<std::string> ResolvePath(const char* file) {
     return *narrow + file;
 }
 
-std::optional<std::string> ReadWhole(const std::string& path) {
-    std::optional<std::wstring> wide = Wide(path);
-    if (!wide || wide->empty()) return std::nullopt;
-    Handle h(OpenForReading(*wide));
+} // namespace profilestore
+
+namespace profiletx::store {
+
+using namespace profilestore;
+
+// The Windows store's hold on a profile: the lock file's handle (its lock goes with it) and
+// what a replacement needs.
+struct Lock {
+    Handle lock;
+    std::wstring dir, base, target;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+};
+
+void LockDeleter::operator()(Lock* lock) const {
+    delete lock;
+}
+
+namespace {
+
+std::string Why(const char* what, DWORD error = ::GetLastError()) {
+    return std::string(what) + " (error " + std::to_string(error) + ")";
+}
+
+// The file as it is, read without the lock; nothing when missing or unreadable.
+std::optional<std::string> ReadWhole(const std::wstring& path) {
+    Handle h(OpenForReading(path));
     std::string text;
     if (!h.ok() || !ReadAll(h.get(), text)) return std::nullopt;
     return text;
 }
 
-bool Replace(const std::string& path, const Edit& edit) {
+Opened Refused(std::string reason, std::optional<std::string> text = std::nullopt) {
+    Opened opened;
+    opened.state = Opened::State::Refused;
+    opened.reason = std::move(reason);
+    opened.text = std::move(text);
+    return opened;
+}
+
+// Whether a name is there but no regular file leads from it (a device such as NUL, a
+// folder, a pipe); a device goes without a word, being the way to keep nothing.
+bool IsDeviceName(const std::wstring& path) {
+    Handle h(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return h.ok() && ::GetFileType(h.get()) == FILE_TYPE_CHAR;
+}
+
+} // namespace
+
+std::string Target(const std::string& path) {
     std::optional<std::wstring> wide = Wide(path);
-    if (!wide || wide->empty()) return false;
+    std::optional<std::wstring> target = wide ? FinalTarget(*wide) : std::nullopt;
+    std::optional<std::string> narrow = target ? Narrow(*target) : std::nullopt;
+    return narrow ? *narrow : path;
+}
+
+Opened Open(const std::string& path, bool create) {
+    std::optional<std::wstring> wide = Wide(path);
+    if (!wide || wide->empty()) return Refused("it names no file");
     std::optional<std::wstring> target = FinalTarget(*wide);
-    if (!target) return false;
+    if (!target) return Refused(IsDeviceName(*wide) ? "" : "it is no regular file");
     const std::wstring dir = DirOf(*target);
     const std::wstring base = BaseOf(*target);
-    if (base.empty() || base == L"." || base == L"..") return false;
-    // An edit that leaves a missing file missing (removing from it) touches nothing at all,
-    // not even the folder or the lock.
-    if (::GetFileAttributesW(target->c_str()) == INVALID_FILE_ATTRIBUTES &&
-        IsMissing(::GetLastError()) && !edit(nullptr)) {
-        return true;
+    if (base.empty() || base == L"." || base == L"..") return Refused("it names no file");
+    const DWORD dirAttributes = ::GetFileAttributesW(dir.c_str());
+    if (dirAttributes == INVALID_FILE_ATTRIBUTES && IsMissing(::GetLastError()) && !create) {
+        // No folder, so no file: nothing to lock until a write makes both.
+        Opened opened;
+        opened.state = Opened::State::Deferred;
+        return opened;
     }
-    if (!MakeDirs(dir)) return false;
+    if (!MakeDirs(dir)) return Refused(Why("its folder cannot be made"));
 
-    Patience patience(*target);
+    auto held = std::make_unique<Lock>();
+    held->dir = dir;
+    held->base = base;
+    held->target = *target;
     const std::wstring lockName = dir + L"\\." + base + L".lock";
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    Handle lock(::CreateFileW(lockName.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
-    if (!lock.ok() && ::GetLastError() == ERROR_ACCESS_DENIED) {
-        lock.reset(::CreateFileW(lockName.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    held->lock.reset(::CreateFileW(lockName.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!held->lock.ok() && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        held->lock.reset(::CreateFileW(lockName.c_str(), GENERIC_READ, share, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    if (!lock.ok() || !IsRegularFile(lock.get()) || !LockWithin(lock.get(), patience)) {
-        return false;
+    if (!held->lock.ok() || !IsRegularFile(held->lock.get())) {
+        return Refused(Why("its lock file cannot be opened"), ReadWhole(*target));
+    }
+    if (!LockWithin(held->lock.get(), *target)) {
+        return Refused("another program holds its lock", ReadWhole(*target));
     }
 
-    std::optional<std::string> old;
-    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    Opened opened;
     {
         Handle in(OpenForReading(*target));
         if (in.ok()) {
             std::string text;
             BY_HANDLE_FILE_INFORMATION info;
             if (!ReadAll(in.get(), text) || !::GetFileInformationByHandle(in.get(), &info)) {
-                return false;
+                return Refused(Why("it cannot be read"));
             }
-            if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return false;
+            if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+                return Refused("it is read-only", std::move(text));
+            }
             // The new file keeps the old one's visible attributes (hidden, archive and so on).
-            attributes = info.dwFileAttributes &
-                         (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-            if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
-            old = std::move(text);
+            held->attributes = info.dwFileAttributes &
+                               (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+            if (held->attributes == 0) held->attributes = FILE_ATTRIBUTE_NORMAL;
+            opened.text = std::move(text);
         } else if (!IsMissing(::GetLastError())) {
-            return false;
+            return Refused(Why("it cannot be read"));
         }
     }
+    opened.state = Opened::State::Locked;
+    opened.lock.reset(held.release());
+    return opened;
+}
 
-    std::optional<std::string> next = edit(old ? &*old : nullptr);
-    if (!next) return true;
-
-    const std::wstring tempPrefix = L"." + base + L".tmp.";
-    SweepTemps(dir, tempPrefix);
+bool Replace(Lock& held, const std::string& text, std::string& reason) {
+    const std::wstring tempPrefix = L"." + held.base + L".tmp.";
+    SweepTemps(held.dir, tempPrefix);
     std::wstring temp;
-    Handle out(CreateTemp(dir, tempPrefix, attributes, temp));
-    if (!out.ok()) return false;
-    bool ok = WriteAll(out.get(), *next) && ::FlushFileBuffers(out.get());
+    Handle out(CreateTemp(held.dir, tempPrefix, held.attributes, temp));
+    if (!out.ok()) {
+        reason = Why("no new file can be made beside it");
+        return false;
+    }
+    bool ok = WriteAll(out.get(), text) && ::FlushFileBuffers(out.get());
+    if (!ok) reason = Why("the new file cannot be written");
     out.reset();
-    ok = ok && MoveIntoPlace(temp, *target);
+    if (ok && !MoveIntoPlace(temp, held.target)) {
+        reason = Why("the new file cannot replace it");
+        ok = false;
+    }
     if (!ok) {
         ::DeleteFileW(temp.c_str());
         return false;
@@ -445,4 +476,9 @@ bool Replace(const std::string& path, const Edit& edit) {
     return true;
 }
 
-} // namespace profilestore
+void Report(const std::string& line) {
+    const std::optional<std::wstring> wide = Wide(line + "\n");
+    ::OutputDebugStringW(wide ? wide->c_str() : L"pelmora: the profile was not written\n");
+}
+
+} // namespace profiletx::store

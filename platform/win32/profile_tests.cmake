@@ -1,20 +1,20 @@
 # The Windows profile store's tests: the store against other programs (a child program of its
 # own holds locks and files and writes alongside), links made on the host, which Wine shows as
 # the system's own, and the host's check afterwards that they are still links.
-add_library(pelmora_store_test_support STATIC store_test_support.cpp)
-target_link_libraries(pelmora_store_test_support PUBLIC shell32 ole32 uuid)
+add_library(pelmora_store_test_support STATIC tests/profile_store_test_support.cpp)
+target_link_libraries(pelmora_store_test_support PUBLIC pelmora_platform_profile shell32 ole32 uuid)
 
-add_executable(profile_store_child profile_store_child.cpp)
-target_link_libraries(profile_store_child PRIVATE pelmora_store_test_support
+add_executable(profile_store_test_child tests/profile_store_test_child.cpp)
+target_link_libraries(profile_store_test_child PRIVATE pelmora_store_test_support
                       pelmora_platform_profile)
 
 # Wine shows the host's root as drive Z:.
 set(links "${CMAKE_CURRENT_BINARY_DIR}/store-links")
-pelmora_add_test(platform_win32_profile_store_test SOURCES profile_store_test.cpp
+pelmora_add_test(platform_win32_profile_store_test SOURCES tests/profile_store_test.cpp
                  LIBS pelmora_store_test_support pelmora_platform_profile
                  PROPERTIES FIXTURES_REQUIRED win32_store_links
                             ENVIRONMENT_MODIFICATION "PELMORA_STORE_LINKS=set:Z:${links}")
-add_dependencies(platform_win32_profile_store_test profile_store_child)
+add_dependencies(platform_win32_profile_store_test profile_store_test_child)
 
 add_test(NAME platform_win32_store_links_make
          COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/real\" && printf '[S]\\na=1\\n' > \"$1/real/target.ini\" \

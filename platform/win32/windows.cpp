@@ -1,5 +1,6 @@
 // win16.h's window classes, windows and message loop over the real ones: 16-bit handles from
 // the tables, and the game's window procedure called in 16-bit form from the real one.
+#include "profile/transaction.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -235,6 +236,7 @@ Message16 ToRecord(const MSG& msg) {
 
 // The filters are the real ones; the game passes none.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    EndProfileTransaction(); // back in a loop: the profile calls since the last one are stored
     Message16 record{};
     const int result = Fetch(&record, WindowOf(hwnd), filterMin, filterMax);
     if (msg)

@@ -99,7 +99,7 @@ async function open(context, url, options = {}) {
   page.on('error', (e) => console.error('page crashed:', e.message));
   page.on('console', (m) => { if (m.type() === 'error') console.error('console:', m.text()); });
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => /手$/.test(document.title), { timeout: 60000 });
+  await page.waitForFunction(() => /手$/.test(document.title), { timeout: 60000, polling: 100 });
   await settled(page);
   return page;
 }

@@ -19,7 +19,7 @@ function check(condition, message) {
 }
 
 const caption = (page) => page.evaluate(() => document.title);
-const waitCaption = (page, text) => page.waitForFunction((t) => document.title === t, { timeout: 30000 }, text);
+const waitCaption = (page, text) => page.waitForFunction((t) => document.title === t, { timeout: 30000, polling: 100 }, text);
 const sixBySix = '[Pelmora]\nWidth=6\nHeight=6\n';
 
 // The pixel where a cell's centre is, in CSS pixels of the page.
@@ -169,7 +169,7 @@ const cases = {
     await openMenuItem(page, 'h', 'h');
     await page.waitForFunction(() => Page.helpOpen() && document.querySelector('.help-document').contentDocument &&
       document.querySelector('.help-document').contentDocument.readyState === 'complete' &&
-      document.querySelector('.help-document').contentDocument.body.textContent.length > 100, { timeout: 30000 });
+      document.querySelector('.help-document').contentDocument.body.textContent.length > 100, { timeout: 30000, polling: 100 });
     const title = await page.evaluate(() => document.querySelector('.help-title').textContent);
     await page.keyboard.press('Escape');
     check(!await page.evaluate(() => Page.helpOpen()), 'Esc did not close the help');
@@ -249,7 +249,7 @@ const cases = {
     await winThreeByOne(b, '二郎', false);
     // Both OK presses at once.
     await Promise.all([a, b].map((page) => page.evaluate(() => document.querySelector('.dialog:not([hidden]) .push').click())));
-    for (const page of [a, b]) await page.waitForFunction(() => /ハイスコア/.test(document.querySelector('.dialog:not([hidden]) .dialog-caption').textContent), { timeout: 30000 });
+    for (const page of [a, b]) await page.waitForFunction(() => /ハイスコア/.test((document.querySelector('.dialog:not([hidden]) .dialog-caption') || {}).textContent || ''), { timeout: 30000, polling: 100 });
     const stored = await a.evaluate(() => localStorage.getItem('pelmora.ini'));
     console.log(`two_pages: the stored profile:\n${stored}`);
     check(/Name\d=一郎/.test(stored) && /Name\d=二郎/.test(stored), 'a record was lost');
@@ -284,13 +284,13 @@ async function winThreeByOne(page, name, enter = true) {
     await page.mouse.click(p.x, p.y);
     await new Promise((r) => setTimeout(r, 600));
   }
-  await page.waitForFunction(() => !!document.querySelector('.dialog:not([hidden]) .edit'), { timeout: 30000 });
+  await page.waitForFunction(() => !!document.querySelector('.dialog:not([hidden]) .edit'), { timeout: 30000, polling: 100 });
   await page.evaluate(() => document.querySelector('.dialog:not([hidden]) .edit').focus());
   await page.keyboard.type(name);
   await h.settled(page);
   if (!enter) return;
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /ハイスコア/.test((document.querySelector('.dialog:not([hidden]) .dialog-caption') || {}).textContent || ''), { timeout: 30000 });
+  await page.waitForFunction(() => /ハイスコア/.test((document.querySelector('.dialog:not([hidden]) .dialog-caption') || {}).textContent || ''), { timeout: 30000, polling: 100 });
 }
 
 // A PNG decoded by the browser itself, into raw RGB.

@@ -7,7 +7,8 @@
 //   write <profile> <writer> <count>     write keys w<writer>k0.. into [Shared], one by one
 //   once <profile> <value>               one write of [Pelmora] Width=value
 // Exit status 0 when the step worked.
-#include "store_test_support.h"
+#include "profile/transaction.h"
+#include "profile_store_test_support.h"
 #include "win16.h"
 
 #include <cstdlib>
@@ -28,15 +29,16 @@ int main(int argc, char** argv) {
         const int count = std::atoi(argv[4]);
         for (int i = 0; i < count; ++i) {
             std::string key = "w" + std::string(argv[3]) + "k" + std::to_string(i);
-            if (!WritePrivateProfileString("Shared", key.c_str(), std::to_string(i).c_str(),
-                                           argv[2])) {
-                return 1;
-            }
+            // Each write a transaction of its own, as one dispatch of the game.
+            const bool taken = WritePrivateProfileString("Shared", key.c_str(),
+                                                         std::to_string(i).c_str(), argv[2]);
+            if (!EndProfileTransaction() || !taken) return 1;
         }
         return 0;
     }
     if (what == "once" && argc == 4) {
-        return WritePrivateProfileString("Pelmora", "Width", argv[3], argv[2]) ? 0 : 1;
+        const bool taken = WritePrivateProfileString("Pelmora", "Width", argv[3], argv[2]);
+        return EndProfileTransaction() && taken ? 0 : 1;
     }
     return 64;
 }

@@ -1,6 +1,7 @@
 // The Windows side of the profile store's tests: wide-character file calls, links, pipes and
 // child processes behind plain UTF-8 functions.
-#include "store_test_support.h"
+#include "profile_store_test_support.h"
+#include "profile/transaction.h"
 
 #include <windows.h>
 
@@ -56,6 +57,7 @@ std::string NewTempFolder() {
 }
 
 void RemoveTree(const std::string& folder) {
+    EndProfileTransaction();
     if (folder.empty()) return;
     const std::wstring wide = Wide(folder);
     WIN32_FIND_DATAW found;
@@ -82,6 +84,7 @@ void RemoveTree(const std::string& folder) {
 }
 
 void SetAppData(const std::optional<std::string>& folder) {
+    EndProfileTransaction();
     ::SetEnvironmentVariableW(L"APPDATA", folder ? Wide(*folder).c_str() : nullptr);
 }
 
@@ -96,6 +99,7 @@ std::optional<std::string> KnownRoamingFolder() {
 }
 
 std::optional<std::string> Read(const std::string& path) {
+    EndProfileTransaction();
     HANDLE h = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -111,6 +115,7 @@ std::optional<std::string> Read(const std::string& path) {
 }
 
 bool Write(const std::string& path, const std::string& bytes) {
+    EndProfileTransaction();
     HANDLE h = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -121,19 +126,23 @@ bool Write(const std::string& path, const std::string& bytes) {
 }
 
 bool Exists(const std::string& path) {
+    EndProfileTransaction();
     return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool MakeFolder(const std::string& path) {
+    EndProfileTransaction();
     return ::CreateDirectoryW(Wide(path).c_str(), nullptr);
 }
 
 bool Remove(const std::string& path) {
+    EndProfileTransaction();
     const std::wstring wide = Wide(path);
     return ::DeleteFileW(wide.c_str()) || ::RemoveDirectoryW(wide.c_str());
 }
 
 std::set<std::string> Names(const std::string& folder) {
+    EndProfileTransaction();
     std::set<std::string> names;
     WIN32_FIND_DATAW found;
     HANDLE search = ::FindFirstFileW((Wide(folder) + L"\\*").c_str(), &found);
@@ -147,6 +156,7 @@ std::set<std::string> Names(const std::string& folder) {
 }
 
 bool SetReadOnly(const std::string& path, bool readOnly) {
+    EndProfileTransaction();
     return ::SetFileAttributesW(Wide(path).c_str(),
                                 readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
 }
@@ -176,10 +186,11 @@ std::string MakePipe(const std::string& name) {
 }
 
 Child Start(const std::vector<std::string>& args) {
+    EndProfileTransaction();
     wchar_t self[MAX_PATH + 1];
     DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
     std::wstring program(self, n);
-    program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"profile_store_child.exe";
+    program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"profile_store_test_child.exe";
     std::wstring line = Quoted(program);
     for (const std::string& arg : args) line += L" " + Quoted(Wide(arg));
     STARTUPINFOW startup = {};

@@ -1,6 +1,7 @@
 // The Windows profile store: where the file lives, the lock another program holds, the file
 // replaced in one step while others read and write, links, and writes that cannot complete.
-#include "store_test_support.h"
+#include "profile/transaction.h"
+#include "profile_store_test_support.h"
 #include "win16.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +57,19 @@ private:
     int children_ = 0;
 };
 
+// A read in a transaction of its own, as a dispatch that only reads.
 std::string ReadString(const char* section, const char* key, const char* file = "pelmora.ini") {
     char buffer[256];
     GetPrivateProfileString(section, key, "<none>", buffer, 256, file);
+    EndProfileTransaction();
     return buffer;
+}
+
+// A write in a transaction of its own: whether it was taken and stored.
+bool WriteAlone(const char* section, const char* key, const char* value,
+                const char* file = "pelmora.ini") {
+    const bool taken = WritePrivateProfileString(section, key, value, file) == TRUE;
+    return EndProfileTransaction() && taken;
 }
 
 TEST_F(WindowsStore, WhereTheFileLives) {
@@ -123,7 +133,13 @@ TEST_F(WindowsStore, LockHeldByAnotherProgram) {
     const std::string lock = Folder() + "\\.pelmora.ini.lock";
 
     Child holder = HoldInChild(lock, true, kPatience);
+    // One transaction waits once: its reads see the file as it is, and all its writes fail.
+    const double start = NowMs();
     EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+    EXPECT_EQ(GetPrivateProfileInt("S", "a", 0, "pelmora.ini"), 1u);
+    EXPECT_EQ(WritePrivateProfileString("T", "b", "3", "pelmora.ini"), FALSE);
+    EXPECT_FALSE(EndProfileTransaction());
+    EXPECT_LT(NowMs() - start, 2500.0);
     EXPECT_EQ(Read(Ini()), "[S]\r\na=1\r\n");
     EXPECT_EQ(ReadString("S", "a"), "1");
     ExpectNoTemps(Folder(), "lock held");
@@ -163,7 +179,7 @@ TEST_F(WindowsStore, FileHeldOpenByAnotherProgram) {
     EXPECT_EQ(Wait(brief, kPatience), 0);
 
     Child holder = HoldInChild(Ini(), false, kPatience);
-    EXPECT_EQ(WritePrivateProfileString("S", "a", "3", "pelmora.ini"), FALSE);
+    EXPECT_FALSE(WriteAlone("S", "a", "3"));
     EXPECT_EQ(Read(Ini()), "[S]\na=2\n");
     ExpectNoTemps(Folder(), "file held open");
     Kill(holder);
@@ -333,7 +349,7 @@ TEST_F(WindowsStore, FailedWritesLeaveTheFileAsItWas) {
     const std::string plain = Folder() + "\\plain";
     ASSERT_TRUE(Write(plain, "not a folder"));
     SetAppData(plain + "\\sub");
-    EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+    EXPECT_FALSE(WriteAlone("S", "a", "2"));
     EXPECT_EQ(ReadString("S", "a"), "<none>");
     EXPECT_EQ(Read(plain), "not a folder");
     SetAppData(Folder());

@@ -1,6 +1,9 @@
 // Where the profile file lives and how it is written: folders and permissions, symbolic
 // links, writes that cannot complete, several processes at once, and writers killed mid-way.
+// The whole-file helpers of the fixture stand where the program is back in its loop: the
+// profile calls before them are one transaction, stored first.
 #include "config_folder.h"
+#include "profile/transaction.h"
 #include "win16.h"
 
 #include <atomic>
@@ -43,10 +46,19 @@ std::set<std::string> Names(const std::string& folder) {
     return names;
 }
 
+// A read in a transaction of its own, as a dispatch that only reads.
 std::string ReadString(const char* section, const char* key, const char* file = "pelmora.ini") {
     char buffer[256];
     GetPrivateProfileString(section, key, "<none>", buffer, 256, file);
+    EndProfileTransaction();
     return buffer;
+}
+
+// A write in a transaction of its own: whether it was taken and stored.
+bool WriteAlone(const char* section, const char* key, const char* value,
+                const char* file = "pelmora.ini") {
+    const bool taken = WritePrivateProfileString(section, key, value, file) == TRUE;
+    return EndProfileTransaction() && taken;
 }
 
 // Runs `body` in a child process and gives its exit status (-1 when it did not exit).
@@ -83,7 +95,7 @@ TEST_F(ProfileStore, WhereTheFileLives) {
     EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, "pelmora.ini"), TRUE);
     EXPECT_EQ(WritePrivateProfileString("S", "a", nullptr, "pelmora.ini"), TRUE);
     EXPECT_FALSE(fs::exists(Folder() + "/a"));
-    ASSERT_EQ(WritePrivateProfileString("S", "a", "1", "pelmora.ini"), TRUE);
+    ASSERT_TRUE(WriteAlone("S", "a", "1"));
     EXPECT_EQ(ModeOf(Folder() + "/a"), 0700u);
     EXPECT_EQ(ModeOf(nested), 0700u);
     EXPECT_EQ(ModeOf(nested + "/pelmora.ini"), 0600u);
@@ -210,9 +222,14 @@ TEST_F(ProfileStore, ALockKeptElsewhereFailsTheWrite) {
         const std::string before = "[S]\na=1\n";
         WriteBytes(Ini(), before);
         pid_t holder = holdLock(record, false);
+        // One transaction waits once: its reads see the file as it is, and all its writes fail.
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(WritePrivateProfileString("S", "a", "2", "pelmora.ini"), FALSE);
+        EXPECT_EQ(GetPrivateProfileInt("S", "a", 0, "pelmora.ini"), 1u);
         EXPECT_EQ(WritePrivateProfileString("T", "b", "3", "pelmora.ini"), FALSE);
         EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, "pelmora.ini"), FALSE);
+        EXPECT_FALSE(EndProfileTransaction());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
         EXPECT_EQ(ReadBytes(Ini()), before);
         EXPECT_EQ(ReadString("S", "a"), "1");
         EXPECT_EQ(Names(Folder()), (std::set<std::string>{"pelmora.ini", ".pelmora.ini.lock"}));
@@ -275,7 +292,7 @@ TEST_F(ProfileStore, FailedWritesLeaveTheFileAsItWas) {
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {8, 8};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return WritePrivateProfileString("S", "a", "2", "pelmora.ini") == FALSE ? 0 : 1;
+        return WriteAlone("S", "a", "2") ? 1 : 0;
     });
     EXPECT_EQ(status, 0);
     expectUnchanged("full disk");
@@ -309,7 +326,7 @@ TEST_F(ProfileStore, FailedWritesLeaveTheFileAsItWas) {
                 if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 3;
                 if (::access(Folder().c_str(), R_OK | X_OK) != 0) return 4;
             }
-            if (WritePrivateProfileString("S", "a", "2", "pelmora.ini") != FALSE) return 5;
+            if (WriteAlone("S", "a", "2")) return 5;
             return ReadString("S", "a") == "1" ? 0 : 6;
         });
         ASSERT_EQ(::chmod(Folder().c_str(), 0700), 0);
@@ -372,10 +389,7 @@ TEST_F(ProfileStore, ConcurrentWritersLoseNothing) {
             }
             for (int i = 0; i < kWrites; ++i) {
                 std::string value = std::to_string(i);
-                if (WritePrivateProfileString("Shared", keyOf(w, i).c_str(), value.c_str(),
-                                              "pelmora.ini") != TRUE) {
-                    ::_exit(1);
-                }
+                if (!WriteAlone("Shared", keyOf(w, i).c_str(), value.c_str())) ::_exit(1);
                 shared->done[w].store(i + 1);
             }
             ::_exit(0);
@@ -441,7 +455,7 @@ TEST_F(ProfileStore, KilledWriterLeavesOldOrNewFile) {
 
     // How long one write takes here, so the kills spread over the whole of it.
     auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(WritePrivateProfileString("Pelmora", "Width", "7", "pelmora.ini"), TRUE);
+    ASSERT_TRUE(WriteAlone("Pelmora", "Width", "7"));
     auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
@@ -460,7 +474,7 @@ TEST_F(ProfileStore, KilledWriterLeavesOldOrNewFile) {
 
         pid_t pid = ::fork();
         if (pid == 0) {
-            WritePrivateProfileString("Pelmora", "Width", value.c_str(), "pelmora.ini");
+            WriteAlone("Pelmora", "Width", value.c_str());
             ::_exit(0);
         }
         if (round % 10 != 9) { // every tenth writer is left to finish

@@ -2,6 +2,7 @@
 // the game's names and every interesting buffer size; then the text rules' edits, checked
 // to read back what they wrote, any value included.
 #include "initext.h"
+#include "profile/transaction.h"
 #include "win16.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* const kSections[] = {"Pelmora", "6x6", "", " pelmora "};
     static const char* const kKeys[] = {"Width", "Name0", "Time9", ""};
     static const std::int16_t kSizes[] = {0, 1, 2, 256};
+    // The reads are one transaction, which reads the file once; the next input's begins anew.
     for (const char* section : kSections) {
         for (const char* key : kKeys) {
             GetPrivateProfileInt(section, key, 6, path.c_str());
@@ -60,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+
+    EndProfileTransaction();
 
     // The edits, in memory: a set key reads back, a removed section is gone.
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+// Each of these that looks at or changes files, or starts a program, first ends the profile's
+// transaction, as the program's return to its loop would: the test sees what was stored.
 namespace storetest {
 
 // A new empty folder under the user's temporary folder; its tree is removed by RemoveTree.
