@@ -88,6 +88,7 @@ enum EventKind {
 
 backend::Metrics g_metrics{};
 bool g_ready = false;
+HWND g_frame = 0; // the frame made last, which the paint benchmark repaints
 
 void Ready() {
     if (g_ready) return;
@@ -178,6 +179,7 @@ const Metrics& GetMetrics() {
 void CreateFrame(HWND hwnd, const RECT&, std::int16_t clientWidth, std::int16_t clientHeight,
                  const MENUTEMPLATE* menu, const ICONIMAGE* icon) {
     Ready();
+    g_frame = hwnd;
     web_frame_create(static_cast<int>(hwnd), clientWidth, clientHeight);
     if (menu) AddMenuItems(hwnd, 0, menu->items, menu->count);
     if (icon) {
@@ -293,3 +295,12 @@ bool WaitForEvents() {
 }
 
 } // namespace backend
+
+// The page's paint benchmark (bench/web_ratios.js): whole paints of the frame, each as the
+// core's own benchmark times it, its copy into the canvas included.
+extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_bench_paint(int times) {
+    for (int i = 0; i < times && IsWindow(g_frame); ++i) {
+        InvalidateRect(g_frame, nullptr, FALSE);
+        SendMessage(g_frame, WM_PAINT, 0, 0);
+    }
+}

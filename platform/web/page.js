@@ -42,6 +42,7 @@ var Page = (function () {
 
   const page = {
     beeps: 0,      // counted, so the tests can see each beep
+    firstPresent: 0, // when the first board reached the canvas, after the navigation's start
     presents: [],  // the rectangles copied into the canvas, kept while `recording` is set
     recording: false,
     eventText: '',
@@ -339,6 +340,7 @@ var Page = (function () {
     left = Math.max(0, left); top = Math.max(0, top);
     right = Math.min(width, right); bottom = Math.min(height, bottom);
     if (page.recording) page.presents.push([left, top, right, bottom]);
+    if (!page.firstPresent) page.firstPresent = performance.now();
     putPixels(f.context, pixels, width, left, top, right, bottom);
   };
 
