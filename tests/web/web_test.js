@@ -4,7 +4,7 @@
 //                                              area (raw RGB, 8 bits a channel), pixel for pixel
 //   won_game LINUX-PROFILE NAME                a won 3 x 1 game with the typed name leaves the
 //                                              text the Linux program wrote, byte for byte
-//   move, board_size, touch, help, device_pixels, storage_refused, two_pages
+//   move, board_size, touch, help, device_pixels, storage_refused, two_pages, release
 //   screenshots FOLDER                         pictures at ratio 1 and 2 and on a phone
 'use strict';
 
@@ -73,6 +73,13 @@ async function typeInto(page, index, text) {
 }
 
 const cases = {
+  // The release's page as a player first meets it: no profile, the real clock.
+  async release(context, url) {
+    const page = await h.open(context, url, { clock: false });
+    check(await caption(page) === 'ペルモラ - (6x6) 0手', `the caption is ${await caption(page)}`);
+    console.log(`release: the page shows "${await caption(page)}"`);
+  },
+
   async first_board(context, url) {
     const [reference, size, n] = args;
     const [width, height] = size.split('x').map(Number);
