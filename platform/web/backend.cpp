@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -28,10 +30,13 @@ EM_JS(void, web_frame_destroy, (int hwnd), { Page.destroyFrame(hwnd); });
 EM_JS(void, web_caption, (int hwnd, const char* text),
       { Page.setCaption(hwnd, UTF8ToString(text)); });
 EM_JS(void, web_move, (int hwnd, int x, int y), { Page.move(hwnd, x, y); });
+// Sizes the canvas to the surface; false when it was another size (and is now cleared).
+EM_JS(int, web_canvas_size, (int hwnd, int width, int height),
+      { return Page.canvasSize(hwnd, width, height) ? 1 : 0; });
+// Puts width x height canvas pixels (R, G, B, A bytes) at (left, top).
 EM_JS(void, web_present,
-      (int hwnd, const std::uint32_t* pixels, int width, int height, int left, int top, int right,
-       int bottom),
-      { Page.present(hwnd, pixels, width, height, left, top, right, bottom); });
+      (int hwnd, const std::uint32_t* rgba, int left, int top, int width, int height),
+      { Page.present(hwnd, rgba, left, top, width, height); });
 EM_JS(void, web_dialog_create,
       (int dialog, int owner, const char* caption, int width, int height, int left, int top,
        int closable),
@@ -216,12 +221,30 @@ void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y) {
     web_move(static_cast<int>(hwnd), x, y);
 }
 
-// Only the changed rectangle crosses into the canvas.
+// Only the changed rectangle crosses into the canvas, converted here to the canvas's byte order
+// (R, G, B, A in memory: the word A << 24 | B << 16 | G << 8 | R), which the page then hands
+// to the canvas as it is. A canvas of another size takes the whole surface.
 void Present(HWND hwnd, const RECT& rect) {
     const core::SurfaceView surface = core::Surface(hwnd);
     if (!surface.pixels || surface.width <= 0 || surface.height <= 0) return;
-    web_present(static_cast<int>(hwnd), surface.pixels, surface.width, surface.height, rect.left,
-                rect.top, rect.right, rect.bottom);
+    RECT r{std::max<std::int16_t>(rect.left, 0), std::max<std::int16_t>(rect.top, 0),
+           std::min(rect.right, surface.width), std::min(rect.bottom, surface.height)};
+    if (!web_canvas_size(static_cast<int>(hwnd), surface.width, surface.height))
+        r = RECT{0, 0, surface.width, surface.height};
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return;
+    static std::vector<std::uint32_t> rgba;
+    rgba.resize(static_cast<std::size_t>(width) * height);
+    std::uint32_t* to = rgba.data();
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::uint32_t* from =
+            surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width + r.left;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = from[x];
+            *to++ = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+        }
+    }
+    web_present(static_cast<int>(hwnd), rgba.data(), r.left, r.top, width, height);
 }
 
 void CreateDialogWindow(HWND dialog, HWND owner, const DLGTEMPLATE* tmpl, const RECT& outer) {

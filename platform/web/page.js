@@ -328,20 +328,22 @@ var Page = (function () {
     context.putImageData(image, left, top);
   }
 
-  page.present = function (hwnd, pixels, width, height, left, top, right, bottom) {
+  page.canvasSize = function (hwnd, width, height) {
+    const f = frame;
+    if (!f || f.hwnd !== hwnd) return true;
+    if (f.canvas.width === width && f.canvas.height === height) return true;
+    f.canvas.width = width;
+    f.canvas.height = height;
+    return false;
+  };
+
+  page.present = function (hwnd, rgba, left, top, width, height) {
     const f = frame;
     if (!f || f.hwnd !== hwnd) return;
-    if (f.canvas.width !== width || f.canvas.height !== height) {
-      // A new size clears the canvas: all of the surface is shown again.
-      f.canvas.width = width;
-      f.canvas.height = height;
-      left = 0; top = 0; right = width; bottom = height;
-    }
-    left = Math.max(0, left); top = Math.max(0, top);
-    right = Math.min(width, right); bottom = Math.min(height, bottom);
-    if (page.recording) page.presents.push([left, top, right, bottom]);
+    if (page.recording) page.presents.push([left, top, left + width, top + height]);
     if (!page.firstPresent) page.firstPresent = performance.now();
-    putPixels(f.context, pixels, width, left, top, right, bottom);
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    f.context.putImageData(new ImageData(bytes, width, height), left, top);
   };
 
   // ---- Pointer input ---------------------------------------------------------------------
