@@ -4,6 +4,8 @@
 # with this build's Linux program on the same frozen clock.
 
 set(PELMORA_WEB_SITE "" CACHE PATH "The web page's folder (build/web/site), tested in Chromium")
+set(PELMORA_WEB_CONTRACT_DIR "" CACHE PATH
+    "The platform's contract tests built for the page (build/web/contract), run in Chromium")
 if(PELMORA_WEB_SITE)
   set(web_driver ${CMAKE_CURRENT_LIST_DIR}/web/web_test.js)
   find_program(PELMORA_NODE_PROGRAM NAMES node nodejs REQUIRED)
@@ -27,4 +29,15 @@ if(PELMORA_WEB_SITE)
       set_tests_properties(${name} PROPERTIES TIMEOUT 300)
     endforeach()
   endif()
+endif()
+# The platform's contract suite on the browser backend: each program one page, its death test
+# skipped there with the reason (platform/web/tests/no_death_tests.h).
+if(PELMORA_WEB_CONTRACT_DIR)
+  find_program(PELMORA_NODE_PROGRAM NAMES node nodejs REQUIRED)
+  foreach(name IN LISTS PELMORA_PLATFORM_TEST_NAMES)
+    add_test(NAME platform_${name}_test_web
+             COMMAND "${PELMORA_NODE_PROGRAM}" ${CMAKE_CURRENT_LIST_DIR}/web/contract.js
+                     "${PELMORA_WEB_CONTRACT_DIR}" platform_${name}_test_web)
+    set_tests_properties(platform_${name}_test_web PROPERTIES TIMEOUT 300)
+  endforeach()
 endif()

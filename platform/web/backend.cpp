@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -111,10 +112,13 @@ void Ready() {
     g_metrics.dialogFrameTop = i16(m[4]);
     g_metrics.fontAverageWidth = i16(m[5] > 0 ? m[5] : 1);
     g_metrics.fontHeight = i16(m[6] > 0 ? m[6] : 1);
-    // The core finds the help document among the program's data folders: the page's file
-    // system names, under /pelmora, the documents that are served beside the page.
+    // The program lives in the page's file system at /pelmora/pelmora, the folder that stands
+    // for the page's own: the core finds the help document beside the program, and a file
+    // there names a document that is served beside the page.
     mkdir("/pelmora", 0755);
+    if (std::FILE* program = std::fopen("/pelmora/pelmora", "wb")) std::fclose(program);
     if (std::FILE* marker = std::fopen("/pelmora/pelmora.html", "wb")) std::fclose(marker);
+    symlink("/pelmora/pelmora", "/proc/self/exe");
 }
 
 void AddMenuItems(HWND hwnd, int parent, const MENUITEMTEMPLATE* items, WORD count) {

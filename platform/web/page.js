@@ -409,6 +409,7 @@ var Page = (function () {
     const box = element('div', 'dialog', backdrop);
     box.setAttribute('role', 'dialog');
     box.setAttribute('aria-modal', 'true');
+    box.tabIndex = -1; // holds the focus until the dialog manager gives it to a control
     box.hidden = true;
     box.style.left = left + 'px';
     box.style.top = top + 'px';
@@ -520,7 +521,14 @@ var Page = (function () {
     const d = dialogs.get(hwnd);
     if (!d) return;
     d.box.hidden = false;
-    if (d.focus < 0) d.box.focus();
+    // A control focused while the dialog was still hidden gets the focus now.
+    const c = d.controls[d.focus];
+    if (!c) {
+      d.box.focus();
+      return;
+    }
+    c.element.focus();
+    if (d.selectAll && c.element.tagName === 'INPUT') c.element.select();
   };
 
   page.destroyDialog = function (hwnd) {
@@ -545,6 +553,7 @@ var Page = (function () {
     const c = d && d.controls[index];
     if (!c) return;
     d.focus = index;
+    d.selectAll = !!selectAll;
     c.element.focus();
     if (selectAll && c.element.tagName === 'INPUT') c.element.select();
   };
@@ -759,6 +768,64 @@ var Page = (function () {
       });
     });
   }
+
+  // ---- The test drivers (platform/web/tests/drivers.cpp) --------------------------------
+
+  // A person's actions as the DOM events the page's own listeners take.
+  page.drive = {
+    pointer(hwnd, button, x, y, twice) {
+      const f = frame;
+      if (!f || f.hwnd !== hwnd) return;
+      const r = f.canvas.getBoundingClientRect();
+      const at = { clientX: r.left + x + 0.5, clientY: r.top + y + 0.5, button, buttons: button === 2 ? 2 : 1,
+        pointerType: 'mouse', bubbles: true, cancelable: true };
+      // Each press of the drivers is a press of its own unless it is the second of a double.
+      lastPress = null;
+      for (let i = 0; i < (twice ? 2 : 1); ++i) {
+        f.canvas.dispatchEvent(new PointerEvent('pointerdown', at));
+        f.canvas.dispatchEvent(new PointerEvent('pointerup', Object.assign({}, at, { buttons: 0 })));
+      }
+      lastPress = null;
+    },
+    menu(hwnd, id) {
+      const f = frame;
+      if (!f || f.hwnd !== hwnd) return;
+      for (const menu of f.menus) {
+        const command = menu.entries.find((c) => c.id === id);
+        if (command) command.element.click();
+      }
+    },
+    type(dialog, index, text) {
+      const c = dialogs.get(dialog) && dialogs.get(dialog).controls[index];
+      if (!c || c.element.tagName !== 'INPUT') return;
+      c.element.value = text;
+      c.element.dispatchEvent(new Event('input', { bubbles: true }));
+    },
+    click(dialog, index) {
+      const c = dialogs.get(dialog) && dialogs.get(dialog).controls[index];
+      if (c) c.element.click();
+    },
+    key(dialog, vk, shift) {
+      const d = dialogs.get(dialog);
+      if (!d) return;
+      const key = vk === VK_RETURN ? 'Enter' : vk === VK_ESCAPE ? 'Escape' : vk === VK_TAB ? 'Tab' : '';
+      const target = document.activeElement && d.box.contains(document.activeElement) ? document.activeElement : d.box;
+      target.dispatchEvent(new KeyboardEvent('keydown', { key, shiftKey: !!shift, bubbles: true, cancelable: true }));
+    },
+    focus(dialog, index) {
+      const c = dialogs.get(dialog) && dialogs.get(dialog).controls[index];
+      if (c) c.element.focus();
+    },
+    reset() {
+      queue.length = 0;
+      for (const d of dialogs.values()) d.backdrop.remove();
+      dialogs.clear();
+      if (frame) frame.root.textContent = '';
+      frame = null;
+      lastPress = null;
+      page.closeHelp();
+    },
+  };
 
   // ---- Start -----------------------------------------------------------------------------
 
