@@ -763,7 +763,8 @@ var Page = (function () {
       return page.lockAcquire('pelmora-profile:' + kProfileKey, 1500).then((held) => {
         const stored = held && page.storeWrite(kProfileKey, text);
         page.lockRelease('pelmora-profile:' + kProfileKey);
-        help.status.textContent = stored ? '記録を読み込みました。 / The records were loaded.'
+        help.status.textContent = stored ? '記録を読み込みました。ページを再読み込みすると使われます。 / ' +
+          'The records were loaded; reload the page to play with them.'
           : '保存できませんでした。 / The page\'s storage refused it.';
       });
     });

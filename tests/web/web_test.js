@@ -4,7 +4,8 @@
 //                                              area (raw RGB, 8 bits a channel), pixel for pixel
 //   won_game LINUX-PROFILE NAME                a won 3 x 1 game with the typed name leaves the
 //                                              text the Linux program wrote, byte for byte
-//   move, board_size, touch, help, device_pixels, storage_refused, two_pages, release
+//   move, board_size, touch, help, device_pixels, storage_refused, two_pages, release,
+//   profile_exchange
 //   screenshots FOLDER                         pictures at ratio 1 and 2 and on a phone
 'use strict';
 
@@ -260,6 +261,43 @@ const cases = {
     const stored = await a.evaluate(() => localStorage.getItem('pelmora.ini'));
     console.log(`two_pages: the stored profile:\n${stored}`);
     check(/Name\d=一郎/.test(stored) && /Name\d=二郎/.test(stored), 'a record was lost');
+  },
+
+  // The help's bar saves the stored text as a file and loads one back; a file that is not INI
+  // text changes nothing and says why.
+  async profile_exchange(context, url) {
+    const start = '[Pelmora]\nWidth=3\nHeight=1\n';
+    const page = await h.open(context, url, { profile: start });
+    await page.evaluate(() => {
+      window.saved = [];
+      HTMLAnchorElement.prototype.click = function () { window.saved.push([this.download, this.href]); };
+    });
+    await openMenuItem(page, 'h', 'h');
+    await page.evaluate(() => [...document.querySelectorAll('.help-bar button')].find((b) => /Save/.test(b.textContent)).click());
+    const [name, text] = await page.evaluate(async () => [window.saved[0][0], await (await fetch(window.saved[0][1])).text()]);
+    check(name === 'pelmora.ini' && text === start, `saved ${name}:\n${text}`);
+    const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'pelmora-exchange-'));
+    const load = async (bytes) => {
+      const file = path.join(folder, 'pelmora.ini');
+      fs.writeFileSync(file, bytes);
+      const input = await page.$('.help-bar input[type=file]');
+      await input.uploadFile(file);
+      await page.waitForFunction(() => document.querySelector('.help-status').textContent !== '', { timeout: 30000, polling: 100 });
+      const said = await page.evaluate(() => document.querySelector('.help-status').textContent);
+      await page.evaluate(() => { document.querySelector('.help-status').textContent = ''; });
+      return [said, await page.evaluate(() => localStorage.getItem('pelmora.ini'))];
+    };
+    for (const [bytes, reason] of [[Buffer.from([0x5b, 0x83, 0x79, 0x5d, 0x0a]), 'UTF-8'], [Buffer.from('[Pelmora]\nWidth\n'), '2']]) {
+      const [said, stored] = await load(bytes);
+      check(said.includes(reason) && said.includes('Nothing was changed'), `a bad file was answered with: ${said}`);
+      check(stored === start, `a bad file changed the stored text to:\n${stored}`);
+    }
+    const [said, stored] = await load(Buffer.from('[Pelmora]\r\nWidth=9\r\nHeight=9\r\n'));
+    check(stored === '[Pelmora]\r\nWidth=9\r\nHeight=9\r\n', `the loaded text was stored as:\n${stored}\n(${said})`);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.reload({ waitUntil: 'load' });
+    await waitCaption(page, 'ペルモラ - (9x9) 0手');
+    console.log('profile_exchange: saved the stored text, refused two bad files with their reasons, loaded a good one');
   },
 
   async screenshots(context, url) {
