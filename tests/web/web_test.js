@@ -5,7 +5,7 @@
 //   won_game LINUX-PROFILE NAME                a won 3 x 1 game with the typed name leaves the
 //                                              text the Linux program wrote, byte for byte
 //   move, board_size, touch, help, device_pixels, storage_refused, two_pages, release,
-//   profile_exchange
+//   profile_exchange, lock_held
 //   screenshots FOLDER                         pictures at ratio 1 and 2 and on a phone
 'use strict';
 
@@ -298,6 +298,26 @@ const cases = {
     await page.reload({ waitUntil: 'load' });
     await waitCaption(page, 'ペルモラ - (9x9) 0手');
     console.log('profile_exchange: saved the stored text, refused two bad files with their reasons, loaded a good one');
+  },
+
+  // Another page holds the profile's lock and never lets go: a size from the menu is stored
+  // nowhere after the bounded wait (about 1.5 s), and the game goes on at that size.
+  async lock_held(context, url) {
+    const page = await h.open(context, url, { profile: sixBySix });
+    const holder = await context.newPage();
+    await holder.goto(`${url}pelmora.html`);
+    await holder.evaluate(() => new Promise((held) => {
+      navigator.locks.request('pelmora-profile:pelmora.ini', () => { held(); return new Promise(() => {}); });
+    }));
+    await page.bringToFront();
+    const start = Date.now();
+    await openMenuItem(page, 'g', '9');
+    await waitCaption(page, 'ペルモラ - (9x9) 0手');
+    const waited = Date.now() - start;
+    const stored = await page.evaluate(() => localStorage.getItem('pelmora.ini'));
+    console.log(`lock_held: the game went on after ${waited} ms; the stored text:\n${stored}`);
+    check(stored === sixBySix, 'the size was stored although another page held the lock');
+    check(waited >= 1000 && waited < 20000, `the wait took ${waited} ms, not about 1.5 s`);
   },
 
   async screenshots(context, url) {
