@@ -10,7 +10,7 @@ if(PELMORA_WEB_SITE)
   set(web_driver ${CMAKE_CURRENT_LIST_DIR}/web/web_test.js)
   find_program(PELMORA_NODE_PROGRAM NAMES node nodejs REQUIRED)
   foreach(scenario move board_size touch help device_pixels storage_refused two_pages
-                   profile_exchange lock_held)
+                   profile_exchange lock_held resize)
     add_test(NAME web_${scenario}
              COMMAND "${PELMORA_NODE_PROGRAM}" ${web_driver} "${PELMORA_WEB_SITE}" ${scenario})
     set_tests_properties(web_${scenario} PROPERTIES TIMEOUT 300)

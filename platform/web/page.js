@@ -44,11 +44,13 @@ var Page = (function () {
     beeps: 0,      // counted, so the tests can see each beep
     firstPresent: 0, // when the first board reached the canvas, after the navigation's start
     presents: [],  // the rectangles copied into the canvas, kept while `recording` is set
+    inputs: [],    // the mouse messages posted, kept while `recording` is set
     recording: false,
     eventText: '',
   };
 
   function post(kind, a, b, c, d, text) {
+    if (page.recording && kind === kInput) page.inputs.push(b | 0);
     queue.push([kind, a | 0, b | 0, c | 0, d | 0, text || '']);
     if (waiter) {
       const w = waiter;
@@ -119,6 +121,7 @@ var Page = (function () {
     const height = Math.round((m.fontBoundingBoxAscent || 13) + (m.fontBoundingBoxDescent || 3));
     const values = [window.innerWidth, window.innerHeight, kTitleHeight + kMenuHeight,
       kDialogBorder, kDialogBorder + kDialogCaption, average, height, 0];
+    page.fontMetrics = { average: average, height: height };
     for (let i = 0; i < values.length; ++i) HEAP32[(out >> 2) + i] = values[i];
   };
 

@@ -5,7 +5,7 @@
 //   won_game LINUX-PROFILE NAME                a won 3 x 1 game with the typed name leaves the
 //                                              text the Linux program wrote, byte for byte
 //   move, board_size, touch, help, device_pixels, storage_refused, two_pages, release,
-//   profile_exchange, lock_held
+//   profile_exchange, lock_held, resize
 //   screenshots FOLDER                         pictures at ratio 1 and 2 and on a phone
 'use strict';
 
@@ -74,10 +74,15 @@ async function typeInto(page, index, text) {
 }
 
 const cases = {
-  // The release's page as a player first meets it: no profile, the real clock.
+  // The release's page as a player first meets it: no profile, the real clock; and its web app
+  // manifest as Chromium reads it.
   async release(context, url) {
     const page = await h.open(context, url, { clock: false });
     check(await caption(page) === 'ペルモラ - (6x6) 0手', `the caption is ${await caption(page)}`);
+    const session = await page.createCDPSession();
+    const manifest = await session.send('Page.getAppManifest');
+    check(manifest.errors.length === 0 && /"icon-512.png"/.test(manifest.data),
+      `the manifest: ${JSON.stringify(manifest.errors)}`);
     console.log(`release: the page shows "${await caption(page)}"`);
   },
 
@@ -130,6 +135,21 @@ const cases = {
     // 12 x 7 is taken, and starts that game.
     await openMenuItem(page, 'g', 'c');
     check(await dialogOpen(page), 'Alt+G, C opened no dialog');
+    // 183 x 72 dialog units by the page font's measured metrics, centred over the frame.
+    const box = await page.evaluate(() => {
+      const client = document.querySelector('.dialog-client').getBoundingClientRect();
+      const outer = document.querySelector('.dialog').getBoundingClientRect();
+      return { w: client.width, h: client.height, left: outer.left, top: outer.top, ow: outer.width, oh: outer.height,
+        font: Page.fontMetrics, vw: innerWidth, vh: innerHeight };
+    });
+    check(box.w === Math.floor(183 * box.font.average / 4) && box.h === Math.floor(72 * box.font.height / 8),
+      `the dialog's client is ${box.w} x ${box.h} for a font of ${JSON.stringify(box.font)}`);
+    check(Math.abs(box.left + box.ow / 2 - box.vw / 2) <= 1 && Math.abs(box.top + box.oh / 2 - box.vh / 2) <= 1,
+      `the dialog is not centred: ${JSON.stringify(box)}`);
+    // Modal: the board takes no press while the dialog runs.
+    await page.mouse.click(20, h.kChrome + 200);
+    await h.settled(page);
+    check(await caption(page) === 'ペルモラ - (6x6) 0手' && await dialogOpen(page), 'a press reached the board under the dialog');
     await typeInto(page, 0, '12');
     await typeInto(page, 1, '7');
     await page.keyboard.press('Enter');
@@ -169,7 +189,16 @@ const cases = {
     p = cellCentre(l, col + 1, 0);
     await page.touchscreen.tap(p.x, p.y);
     await waitCaption(page, 'ペルモラ - (6x6) 1手');
-    console.log('touch: two taps played a move');
+    // Two quick taps on one place are a double click.
+    await page.evaluate(() => { Page.recording = true; Page.inputs.length = 0; });
+    p = cellCentre(l, 0, 5);
+    await page.touchscreen.tap(p.x, p.y);
+    await page.touchscreen.tap(p.x + 3, p.y + 2);
+    await h.settled(page);
+    const inputs = await page.evaluate(() => Page.inputs.filter((m) => m !== 0x0200));
+    check(JSON.stringify(inputs) === JSON.stringify([0x0201, 0x0202, 0x0203, 0x0202]),
+      `a double tap posted ${inputs.map((m) => m.toString(16))}`);
+    console.log('touch: two taps played a move, and a double tap is a double click');
   },
 
   async help(context, url) {
@@ -318,6 +347,28 @@ const cases = {
     console.log(`lock_held: the game went on after ${waited} ms; the stored text:\n${stored}`);
     check(stored === sixBySix, 'the size was stored although another page held the lock');
     check(waited >= 1000 && waited < 20000, `the wait took ${waited} ms, not about 1.5 s`);
+  },
+
+  // A change of the page's size is a size change of the window: the canvas follows and the
+  // board is laid out anew, centred.
+  async resize(context, url) {
+    const page = await h.open(context, url, { profile: sixBySix });
+    for (const [width, height] of [[800, 600], [390, 700], [1200, 500]]) {
+      await page.setViewport({ width, height });
+      await page.waitForFunction((w, hh) => {
+        const c = document.querySelector('canvas.client');
+        return c.width === w && c.height === hh;
+      }, { timeout: 30000, polling: 100 }, width, height - h.kChrome);
+      await h.settled(page);
+      const shot = await h.canvasPixels(page);
+      const l = h.layout(shot.width, shot.height, 6, 6);
+      const olive = 0x808000;
+      check(at(shot, l.x - 1, l.y + 1) === olive && at(shot, l.x + 1, l.y + 1) !== olive &&
+        at(shot, l.x + 6 * l.cell - 2, l.y + 6 * l.cell - 2) !== olive && at(shot, l.x + 6 * l.cell, l.y + 6 * l.cell) === olive,
+      `at ${width} x ${height} the board is not laid out for ${shot.width} x ${shot.height}`);
+    }
+    check(await caption(page) === 'ペルモラ - (6x6) 0手', `the caption is ${await caption(page)}`);
+    console.log('resize: the board followed three page sizes');
   },
 
   async screenshots(context, url) {
