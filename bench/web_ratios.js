@@ -47,19 +47,22 @@ const median = (v) => v.slice().sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
     const context = await browser.createBrowserContext();
     const page = await h.open(context, server.url, { width: 2000, height: 2000 + h.kChrome, profile: '[Pelmora]\nWidth=99\nHeight=99\n' });
-    const times = await page.evaluate(() => {
+    const times = (present) => page.evaluate((shown) => {
       const out = [];
-      Module._pelmora_bench_paint(5); // warm
+      Module._pelmora_bench_paint(5, shown); // warm
       for (let i = 0; i < 30; ++i) {
         const t = performance.now();
-        Module._pelmora_bench_paint(10);
+        Module._pelmora_bench_paint(10, shown);
         out.push((performance.now() - t) / 10);
       }
       return out;
-    });
-    const p = median(times);
+    }, present);
+    const p = median(await times(1));
+    const drawing = median(await times(0));
     console.log(`whole 99 x 99 paint, 2000 x 2000: ${p.toFixed(2)} ms in the page (its copy into the canvas included)` +
       (coreMs ? `; the core on Linux ${coreMs} ms; ratio ${(p / Number(coreMs)).toFixed(2)}` : ''));
+    console.log(`  of which the drawing in wasm ${drawing.toFixed(2)} ms` +
+      (coreMs ? ` (ratio ${(drawing / Number(coreMs)).toFixed(2)})` : '') + `, the copy into the canvas ${(p - drawing).toFixed(2)} ms`);
   } finally {
     await browser.close();
     await server.close();

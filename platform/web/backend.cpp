@@ -94,7 +94,8 @@ enum EventKind {
 
 backend::Metrics g_metrics{};
 bool g_ready = false;
-HWND g_frame = 0; // the frame made last, which the paint benchmark repaints
+HWND g_frame = 0;         // the frame made last, which the paint benchmark repaints
+bool g_presenting = true; // false while the benchmark times the core's drawing alone
 
 void Ready() {
     if (g_ready) return;
@@ -230,7 +231,7 @@ void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y) {
 // to the canvas as it is. A canvas of another size takes the whole surface.
 void Present(HWND hwnd, const RECT& rect) {
     const core::SurfaceView surface = core::Surface(hwnd);
-    if (!surface.pixels || surface.width <= 0 || surface.height <= 0) return;
+    if (!g_presenting || !surface.pixels || surface.width <= 0 || surface.height <= 0) return;
     RECT r{std::max<std::int16_t>(rect.left, 0), std::max<std::int16_t>(rect.top, 0),
            std::min(rect.right, surface.width), std::min(rect.bottom, surface.height)};
     if (!web_canvas_size(static_cast<int>(hwnd), surface.width, surface.height))
@@ -324,10 +325,12 @@ bool WaitForEvents() {
 } // namespace backend
 
 // The page's paint benchmark (bench/web_ratios.js): whole paints of the frame, each as the
-// core's own benchmark times it, its copy into the canvas included.
-extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_bench_paint(int times) {
+// core's own benchmark times it, with its copy into the canvas or (present 0) without.
+extern "C" EMSCRIPTEN_KEEPALIVE void pelmora_bench_paint(int times, int present) {
+    g_presenting = present != 0;
     for (int i = 0; i < times && IsWindow(g_frame); ++i) {
         InvalidateRect(g_frame, nullptr, FALSE);
         SendMessage(g_frame, WM_PAINT, 0, 0);
     }
+    g_presenting = true;
 }
