@@ -9,3 +9,31 @@ if(PELMORA_QT)
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/xvfb/locked_profile.sh --wm $<TARGET_FILE:pelmora>)
   set_tests_properties(profile_locked_xvfb profile_locked_openbox_xvfb PROPERTIES TIMEOUT 90)
 endif()
+
+# The game's score entry killed at random moments, a hundred times.
+pelmora_add_test(profile_killed_insertion_test SOURCES profile/killed_insertion_test.cpp
+                 LIBS pelmora_profile pelmora_config_folder)
+
+# The programs the profile's tests under tests/profile/ use: another process's lock, and a
+# window manager's question whether the window answers.
+if(PELMORA_QT)
+  add_executable(profile_hold_lock profile/hold_lock.cpp)
+  add_executable(profile_ping_probe profile/ping_probe.cpp)
+  target_link_libraries(profile_ping_probe PRIVATE xcb)
+  set(record_tools $<TARGET_FILE:pelmora> $<TARGET_FILE:profile_hold_lock>
+                   $<TARGET_FILE:profile_ping_probe>)
+  # A won game entered into a full list with the lock held elsewhere, by each kind of holder,
+  # under openbox and on a bare X server; and the lock let go part way through the entry.
+  foreach(mode flock record both)
+    add_test(NAME profile_locked_record_${mode}_openbox
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/profile/locked_record.sh openbox ${record_tools}
+                     ${mode})
+  endforeach()
+  add_test(NAME profile_locked_record_both_xvfb
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/profile/locked_record.sh none ${record_tools} both)
+  foreach(release 0.5 1.4 3)
+    add_test(NAME profile_lock_released_${release}s
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/profile/locked_record.sh openbox ${record_tools}
+                     both --release ${release})
+  endforeach()
+endif()

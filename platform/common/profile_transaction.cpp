@@ -9,7 +9,8 @@ namespace profiletx {
 namespace {
 
 struct Transaction {
-    std::string path, target, name;
+    std::string path, name;
+    std::string target; // the file the path names, once asked (empty until then)
     store::Opened opened;
     std::optional<std::string> text; // the text with this transaction's writes
     std::vector<Edit> edits;         // replayed on the file a Deferred transaction finds
@@ -26,23 +27,34 @@ public:
         for (Transaction& t : list_) {
             if (t.path == path) return t;
         }
-        std::string target = store::Target(path);
-        for (Transaction& t : list_) {
-            if (t.target == target) return t;
+        // Two names of one file are one transaction. Resolving a name asks the system, so it
+        // is done only once a second name comes up.
+        std::string target;
+        if (!list_.empty()) {
+            target = store::Target(path);
+            for (Transaction& t : list_) {
+                if (t.target.empty()) t.target = store::Target(t.path);
+                if (t.target == target) return t;
+            }
         }
         Transaction t;
         t.path = path;
         t.target = std::move(target);
         t.name = name != nullptr ? name : path;
-        t.opened = store::Open(path, false);
+        t.opened = store::Open(path, t.target, false, !waitedInVain_);
+        waitedInVain_ = waitedInVain_ || t.opened.busy;
         t.text = t.opened.text;
         list_.push_back(std::move(t));
         return list_.back();
     }
     bool EndAll();
+    void NewDispatch() { waitedInVain_ = false; }
+    bool WaitedInVain() const { return waitedInVain_; }
+    void NoteBusy(bool busy) { waitedInVain_ = waitedInVain_ || busy; }
 
 private:
     std::vector<Transaction> list_;
+    bool waitedInVain_ = false;
 };
 
 Open& Transactions() {
@@ -63,7 +75,9 @@ bool End(Transaction& t) {
     if (t.opened.state == store::Opened::State::Deferred) {
         // The folder was not there when the transaction began: lock now and apply the writes
         // to whatever file another program may have made meanwhile.
-        store::Opened now = store::Open(t.path, true);
+        store::Opened now =
+            store::Open(t.path, store::Target(t.path), true, !Transactions().WaitedInVain());
+        Transactions().NoteBusy(now.busy);
         if (now.state != store::Opened::State::Locked) return Say(t, now.reason);
         std::optional<std::string> text = now.text;
         bool changed = false;
@@ -112,6 +126,10 @@ bool Write(const std::string& path, const char* name, const Edit& edit) {
 
 bool EndAll() {
     return Transactions().EndAll();
+}
+
+void NewDispatch() {
+    Transactions().NewDispatch();
 }
 
 } // namespace profiletx

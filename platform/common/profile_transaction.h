@@ -25,10 +25,17 @@ const std::string* Read(const std::string& path, const char* name);
 // not be read); then every write of the transaction fails and the file stays as it was.
 bool Write(const std::string& path, const char* name, const Edit& edit);
 
-// The return to a message loop (or the end of the program): every open transaction stores
-// its text, once and only if it changed, and lets go of its lock. A store that fails says so
-// in one line through Report, and the result is false.
+// The end of the transactions (the program is back in a message loop, a modal loop starts,
+// the program ends): every open transaction stores its text, once and only if it changed,
+// and lets go of its lock. A store that fails says so in one line through Report, and the
+// result is false.
 bool EndAll();
+
+// A new dispatch begins (the program was back in a message loop). Within one dispatch the
+// lock is waited for in vain at most once: once a wait has run out, the dispatch's later
+// transactions (after a modal loop's start, say) only try the lock, so a player's action
+// waits at most one bound however many transactions it makes.
+void NewDispatch();
 
 // The seam that each store (POSIX, Windows, the browser's) defines: how it locks, reads and
 // replaces one file. A store's Lock is its hold on the file's lock and what it needs to
@@ -51,15 +58,18 @@ struct Opened {
     std::optional<std::string> text; // nothing: missing or unreadable
     LockPtr lock;                    // held in state Locked
     std::string reason;              // why Refused; empty where nothing is said (a device)
+    bool busy = false;               // Refused because another program kept the lock
 };
 
 // The file that the path finally names, links followed: two paths to one file are one
 // transaction. The path itself where it cannot be followed.
 std::string Target(const std::string& path);
 
-// Takes the file's lock within one bounded wait and reads the file under it. With `create`,
-// a missing folder is made first (so a Deferred transaction can store its writes).
-Opened Open(const std::string& path, bool create);
+// Takes the file's lock within one bounded wait (without `wait`: only if it is free now) and
+// reads the file under it. `target` is what Target gave for the path a moment ago, or empty
+// when it was not asked. With
+// `create`, a missing folder is made first (so a Deferred transaction can store its writes).
+Opened Open(const std::string& path, const std::string& target, bool create, bool wait);
 
 // Replaces the locked file with the text in one atomic step (a complete file, flushed, then
 // renamed over the old one). False with the reason when the file stays as it was.

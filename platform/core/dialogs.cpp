@@ -152,7 +152,7 @@ LRESULT DialogDispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 } // namespace core::detail
 
 std::int16_t DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, DLGPROC proc) {
-    EndProfileTransaction(); // a modal loop starts: the profile calls so far are stored
+    EndProfileTransactionForModalLoop(); // the profile calls so far are stored
     EnsureInit();
     if (!templateName || !IS_INTRESOURCE(templateName) || !proc) return -1;
     auto id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(templateName));

@@ -104,5 +104,11 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 }
 
 bool EndProfileTransaction() {
-    return profiletx::EndAll();
+    const bool stored = profiletx::EndAll();
+    profiletx::NewDispatch();
+    return stored;
+}
+
+void EndProfileTransactionForModalLoop() {
+    profiletx::EndAll();
 }

@@ -173,6 +173,7 @@ struct Patience {
 bool LockWithin(int fd, Patience& patience) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (!patience.Lasts()) return false;
 
     struct Wait {
         std::mutex mutex;
@@ -328,7 +329,7 @@ std::string Target(const std::string& path) {
     return FollowLinks(path, target) ? target : path;
 }
 
-Opened Open(const std::string& path, bool create) {
+Opened Open(const std::string& path, const std::string& /*target*/, bool create, bool wait) {
     std::string target;
     if (!FollowLinks(path, target)) return Refused("its symbolic link leads nowhere");
     const std::string dir = DirOf(target);
@@ -372,12 +373,19 @@ Opened Open(const std::string& path, bool create) {
             ::openat(held->dirfd.get(), lockName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     }
     if (!held->lock.ok()) return Refused(Why("its lock file cannot be opened"), ReadWhole(target));
+    // A wait that has already run out only tries the lock.
+    const auto start = wait ? Clock::now() : Clock::now() - profilelock::kBusyLockWait;
     Patience patience{held->dirfd.get(), base,
-                      profilelock::LockWait(StampOf(held->dirfd.get(), base))};
+                      profilelock::LockWait(StampOf(held->dirfd.get(), base), start)};
     if (!LockWithin(held->lock.get(), patience) ||
         !LockFirstByteWithin(held->lock.get(), patience)) {
-        return Refused("another program holds its lock", ReadWhole(target));
+        Opened busy = Refused("another program holds its lock", ReadWhole(target));
+        busy.busy = true;
+        return busy;
     }
+    // Whoever holds the lock clears what a writer killed before its rename left, whether or
+    // not this transaction writes.
+    SweepTemps(held->dirfd.get(), "." + base + ".tmp.");
 
     Opened opened;
     Fd in(OpenForReading(held->dirfd.get(), base.c_str()));
@@ -399,7 +407,6 @@ Opened Open(const std::string& path, bool create) {
 
 bool Replace(Lock& held, const std::string& text, std::string& reason) {
     const std::string tempPrefix = "." + held.base + ".tmp.";
-    SweepTemps(held.dirfd.get(), tempPrefix);
     std::string temp = held.dir + "/" + tempPrefix + "XXXXXX";
     int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {

@@ -701,6 +701,18 @@ var Page = (function () {
 
   page.lockAcquire = function (name, milliseconds) {
     if (!navigator.locks || !navigator.locks.request) return Promise.resolve(2);
+    if (milliseconds <= 0) {
+      return new Promise((resolve) => {
+        navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+          if (!lock) {
+            resolve(0);
+            return undefined;
+          }
+          resolve(1);
+          return new Promise((release) => { releases.set(name, release); });
+        }).catch(() => resolve(0));
+      });
+    }
     return new Promise((resolve) => {
       const controller = new AbortController();
       const timer = setTimeout(() => controller.abort(), milliseconds);

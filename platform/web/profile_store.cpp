@@ -58,17 +58,19 @@ std::string Target(const std::string& path) {
 }
 
 // The page's storage is there or not: nothing is ever deferred. No other page changes the text
-// while this one waits without the lock, so the wait is the desktop's bound for a stuck holder.
-Opened Open(const std::string& path, bool) {
+// while this one waits without the lock, so the wait is the desktop's bound for a stuck holder;
+// without `wait` the lock is only taken if it is free now.
+Opened Open(const std::string& path, const std::string&, bool, bool wait) {
     Opened opened;
-    const int held =
-        web_lock_acquire(LockName(path).c_str(), static_cast<int>(profilelock::kLockWait.count()));
+    const int held = web_lock_acquire(LockName(path).c_str(),
+                                      wait ? static_cast<int>(profilelock::kLockWait.count()) : 0);
     if (char* text = web_store_read(path.c_str())) {
         opened.text = std::string(text);
         std::free(text);
     }
     if (held == 0) {
         opened.reason = "another page of the game held the profile's lock for too long";
+        opened.busy = true;
         return opened;
     }
     opened.state = Opened::State::Locked;

@@ -135,7 +135,7 @@ std::int16_t DialogBox(HINSTANCE /*instance*/, LPCSTR templateName, HWND owner, 
     Native nativeOwner = WindowOf(owner);
     if (!tmpl || (owner != 0 && !nativeOwner)) return -1;
     const std::vector<std::uint16_t> binary = BinaryTemplate(*tmpl);
-    EndProfileTransaction(); // a modal loop starts: the profile calls so far are stored
+    EndProfileTransactionForModalLoop(); // the profile calls so far are stored
     const int outerCalls = g_dialogCalls;
     g_dialogCalls = 0;
     Runs().push_back(proc);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,11 @@ public:
         h_ = h;
     }
     HANDLE get() const { return h_; }
+    HANDLE release() {
+        HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return h;
+    }
     bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
 
 private:
@@ -120,13 +126,12 @@ bool IsRegularFile(HANDLE h) {
     return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool ReadAll(HANDLE h, std::string& out) {
-    if (!IsRegularFile(h)) return false;
-    LARGE_INTEGER size;
-    if (!::GetFileSizeEx(h, &size) || size.QuadPart < 0) return false;
+// The whole of a regular file whose size was just asked: sized from it, grown if the file is
+// longer than it said. A disk file's read comes back short only at its end, so a file that
+// is as long as it said takes one read.
+bool ReadSized(HANDLE h, std::uint64_t size, std::string& out) {
     try {
-        // Sized from the file's size, grown if the file is longer than it said.
-        out.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+        out.resize(static_cast<std::size_t>(size) + 1);
         std::size_t length = 0;
         for (;;) {
             if (length == out.size()) out.resize(out.size() * 2);
@@ -134,15 +139,37 @@ bool ReadAll(HANDLE h, std::string& out) {
             DWORD chunk = room > 0x10000000 ? 0x10000000 : static_cast<DWORD>(room);
             DWORD n = 0;
             if (!::ReadFile(h, out.data() + length, chunk, &n, nullptr)) return false;
-            if (n == 0) {
+            length += n;
+            if (n < chunk) {
                 out.resize(length);
                 return true;
             }
-            length += n;
         }
     } catch (const std::bad_alloc&) {
         return false; // a file too large to hold reads as unreadable
     }
+}
+
+bool ReadAll(HANDLE h, std::string& out) {
+    if (!IsRegularFile(h)) return false;
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(h, &size) || size.QuadPart < 0) return false;
+    return ReadSized(h, static_cast<std::uint64_t>(size.QuadPart), out);
+}
+
+// The name an open file finally has, every link on the way followed.
+std::optional<std::wstring> FinalName(HANDLE h) {
+    std::wstring final(512, L'\0');
+    DWORD n = ::GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()),
+                                          FILE_NAME_NORMALIZED);
+    if (n >= final.size()) {
+        final.resize(n);
+        n = ::GetFinalPathNameByHandleW(h, final.data(), n, FILE_NAME_NORMALIZED);
+        if (n >= final.size()) return std::nullopt;
+    }
+    if (n == 0) return std::nullopt;
+    final.resize(n);
+    return final;
 }
 
 bool WriteAll(HANDLE h, const std::string& data) {
@@ -190,13 +217,7 @@ std::optional<std::wstring> FinalTarget(const std::wstring& path) {
         return full;
     }
     if (!IsRegularFile(h.get())) return std::nullopt;
-    DWORD n = ::GetFinalPathNameByHandleW(h.get(), nullptr, 0, FILE_NAME_NORMALIZED);
-    if (n == 0) return std::nullopt;
-    std::wstring final(n, L'\0');
-    n = ::GetFinalPathNameByHandleW(h.get(), final.data(), n, FILE_NAME_NORMALIZED);
-    if (n == 0 || n >= final.size()) return std::nullopt;
-    final.resize(n);
-    return final;
+    return FinalName(h.get());
 }
 
 // CreateDirectory for each missing folder on the way; new folders take the parent's access.
@@ -227,8 +248,9 @@ profilelock::FileStamp StampOf(const std::wstring& target) {
 // releases it when the handle is closed or the process ends. The wait polls: a pending
 // overlapped lock request is not completed by every implementation of the interface (Wine's
 // never completes), and a write holds the lock only for milliseconds.
-bool LockWithin(HANDLE lock, const std::wstring& target) {
-    profilelock::LockWait wait(StampOf(target));
+// Without `patient`, only tries the lock: this dispatch has already waited in vain once.
+bool LockWithin(HANDLE lock, const std::wstring& target, bool patient) {
+    std::optional<profilelock::LockWait> wait; // made only when the lock is not free at once
     for (;;) {
         OVERLAPPED at = {};
         if (::LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -236,7 +258,11 @@ bool LockWithin(HANDLE lock, const std::wstring& target) {
         }
         DWORD error = ::GetLastError();
         if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) return false;
-        if (!wait.Lasts(StampOf(target))) return false;
+        if (!wait) {
+            const auto now = profilelock::LockWait::Clock::now();
+            wait.emplace(StampOf(target), patient ? now : now - profilelock::kBusyLockWait);
+        }
+        if (!wait->Lasts(StampOf(target))) return false;
         ::Sleep(kRetryMs);
     }
 }
@@ -390,22 +416,35 @@ std::string Target(const std::string& path) {
     return narrow ? *narrow : path;
 }
 
-Opened Open(const std::string& path, bool create) {
+Opened Open(const std::string& path, const std::string& known, bool create, bool wait) {
     std::optional<std::wstring> wide = Wide(path);
     if (!wide || wide->empty()) return Refused("it names no file");
-    std::optional<std::wstring> target = FinalTarget(*wide);
+    // Every question to the system costs a round trip to Wine's server, and the list's
+    // dispatch asks them all: the common case, an existing regular file, is opened for reading
+    // through its links at once, and its handle names the target and is read once locked.
+    // (A folder does not open without backup semantics; a pipe or a device is no disk file.)
+    Handle file(OpenForReading(*wide));
+    std::optional<std::wstring> target;
+    if (file.ok() && ::GetFileType(file.get()) == FILE_TYPE_DISK) {
+        target = FinalName(file.get());
+    } else {
+        file.reset();
+        target = known != path && !known.empty() ? Wide(known) : FinalTarget(*wide);
+    }
     if (!target) return Refused(IsDeviceName(*wide) ? "" : "it is no regular file");
     const std::wstring dir = DirOf(*target);
     const std::wstring base = BaseOf(*target);
     if (base.empty() || base == L"." || base == L"..") return Refused("it names no file");
-    const DWORD dirAttributes = ::GetFileAttributesW(dir.c_str());
-    if (dirAttributes == INVALID_FILE_ATTRIBUTES && IsMissing(::GetLastError()) && !create) {
-        // No folder, so no file: nothing to lock until a write makes both.
-        Opened opened;
-        opened.state = Opened::State::Deferred;
-        return opened;
+    if (!file.ok()) {
+        const DWORD dirAttributes = ::GetFileAttributesW(dir.c_str());
+        if (dirAttributes == INVALID_FILE_ATTRIBUTES && IsMissing(::GetLastError()) && !create) {
+            // No folder, so no file: nothing to lock until a write makes both.
+            Opened opened;
+            opened.state = Opened::State::Deferred;
+            return opened;
+        }
+        if (!MakeDirs(dir)) return Refused(Why("its folder cannot be made"));
     }
-    if (!MakeDirs(dir)) return Refused(Why("its folder cannot be made"));
 
     auto held = std::make_unique<Lock>();
     held->dir = dir;
@@ -419,20 +458,48 @@ Opened Open(const std::string& path, bool create) {
         held->lock.reset(::CreateFileW(lockName.c_str(), GENERIC_READ, share, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    if (!held->lock.ok() || !IsRegularFile(held->lock.get())) {
+    // A folder under the lock's name does not open without backup semantics.
+    if (!held->lock.ok()) {
         return Refused(Why("its lock file cannot be opened"), ReadWhole(*target));
     }
-    if (!LockWithin(held->lock.get(), *target)) {
-        return Refused("another program holds its lock", ReadWhole(*target));
+    // A file held open keeps the classic rename (and Wine's) from replacing it: the holder of
+    // the lock is not made to wait for this one, which lets go of the file before it waits.
+    OVERLAPPED at = {};
+    const bool free = ::LockFileEx(
+        held->lock.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+    if (!free) file.reset();
+    if (!free && !LockWithin(held->lock.get(), *target, wait)) {
+        Opened busy = Refused("another program holds its lock", ReadWhole(*target));
+        busy.busy = true;
+        return busy;
     }
+    // Whoever holds the lock clears what a writer killed before its rename left: a program
+    // at its first transaction on the file, whether or not it writes, and every replacement.
+    static std::set<std::wstring> swept;
+    if (swept.insert(*target).second) SweepTemps(dir, L"." + base + L".tmp.");
 
     Opened opened;
     {
-        Handle in(OpenForReading(*target));
+        // The file opened before the lock is the one to read unless a writer replaced it
+        // meanwhile, which leaves it without a name.
+        BY_HANDLE_FILE_INFORMATION info;
+        if (file.ok() &&
+            (!::GetFileInformationByHandle(file.get(), &info) || info.nNumberOfLinks == 0 ||
+             (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
+            file.reset();
+        }
+        if (!file.ok()) {
+            file.reset(OpenForReading(*target));
+            if (file.ok() &&
+                (!IsRegularFile(file.get()) || !::GetFileInformationByHandle(file.get(), &info))) {
+                return Refused("it is no regular file");
+            }
+        }
+        Handle in(file.release());
         if (in.ok()) {
             std::string text;
-            BY_HANDLE_FILE_INFORMATION info;
-            if (!ReadAll(in.get(), text) || !::GetFileInformationByHandle(in.get(), &info)) {
+            if (!ReadSized(in.get(), (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+                           text)) {
                 return Refused(Why("it cannot be read"));
             }
             if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {

@@ -6,7 +6,7 @@ target_link_libraries(pelmora_store_test_support PUBLIC pelmora_platform_profile
 
 add_executable(profile_store_test_child tests/profile_store_test_child.cpp)
 target_link_libraries(profile_store_test_child PRIVATE pelmora_store_test_support
-                      pelmora_platform_profile)
+                      pelmora_profile pelmora_platform_profile)
 
 # Wine shows the host's root as drive Z:.
 set(links "${CMAKE_CURRENT_BINARY_DIR}/store-links")
@@ -25,3 +25,7 @@ add_test(NAME platform_win32_store_links_kept
 && test -L \"$1/null.ini\" && test \"$(cat \"$1/real/target.ini\")\" = \"$(printf '[S]\\na=1')\"" sh "${links}")
 set_tests_properties(platform_win32_store_links_make PROPERTIES FIXTURES_SETUP win32_store_links)
 set_tests_properties(platform_win32_store_links_kept PROPERTIES FIXTURES_CLEANUP win32_store_links)
+
+# The high-score list's profile reads, measured under Wine by bench/wine/list_reads.sh.
+add_executable(profile_list_reads ${PROJECT_SOURCE_DIR}/bench/wine/list_reads.cpp)
+target_link_libraries(profile_list_reads PRIVATE pelmora_profile pelmora_platform_profile)

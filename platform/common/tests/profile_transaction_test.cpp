@@ -14,7 +14,7 @@ namespace profiletx::store {
 
 // What the store saw and what its next Open and Replace give.
 struct Recorded {
-    int opens = 0, creates = 0, locksHeld = 0;
+    int opens = 0, patientOpens = 0, creates = 0, locksHeld = 0;
     std::vector<std::string> replaced, reports;
     Opened::State state = Opened::State::Locked;
     std::optional<std::string> file;
@@ -36,13 +36,15 @@ std::string Target(const std::string& path) {
     return path == "/link-to-p" ? "/p" : path;
 }
 
-Opened Open(const std::string& /*path*/, bool create) {
+Opened Open(const std::string& /*path*/, const std::string& /*target*/, bool create, bool wait) {
     ++g_store.opens;
+    if (wait) ++g_store.patientOpens;
     if (create) ++g_store.creates;
     Opened opened;
     opened.state = create ? Opened::State::Locked : g_store.state;
     opened.text = g_store.file;
     opened.reason = g_store.reason;
+    opened.busy = opened.state == Opened::State::Refused && !opened.reason.empty();
     if (opened.state == Opened::State::Locked) {
         opened.lock.reset(new Lock);
         ++g_store.locksHeld;
@@ -74,7 +76,10 @@ using State = profiletx::store::Opened::State;
 class Transaction : public ::testing::Test {
 protected:
     void SetUp() override { g_store = {}; }
-    void TearDown() override { profiletx::EndAll(); }
+    void TearDown() override {
+        profiletx::EndAll();
+        profiletx::NewDispatch();
+    }
 };
 
 profiletx::Edit Append(const std::string& more) {
@@ -133,6 +138,7 @@ TEST_F(Transaction, OneLockOneReadOneWrite) {
 TEST_F(Transaction, RefusedWritesFailTogether) {
     for (const char* reason : {"another program holds its lock", ""}) {
         SCOPED_TRACE(reason);
+        profiletx::NewDispatch();
         g_store = {};
         g_store.state = State::Refused;
         g_store.file = "old";
@@ -151,6 +157,24 @@ TEST_F(Transaction, RefusedWritesFailTogether) {
             EXPECT_TRUE(g_store.reports.empty());
         }
     }
+    // Once a wait has run out, the rest of the dispatch only tries the lock; the next
+    // dispatch waits again.
+    profiletx::NewDispatch();
+    g_store = {};
+    g_store.state = State::Refused;
+    g_store.reason = "another program holds its lock";
+    EXPECT_EQ(Text(), "<none>");
+    profiletx::EndAll(); // a modal loop starts within the dispatch
+    EXPECT_EQ(Text(), "<none>");
+    profiletx::EndAll();
+    EXPECT_EQ(g_store.opens, 2);
+    EXPECT_EQ(g_store.patientOpens, 1);
+    profiletx::NewDispatch();
+    EXPECT_EQ(Text(), "<none>");
+    EXPECT_EQ(g_store.patientOpens, 2);
+    profiletx::EndAll();
+    profiletx::NewDispatch();
+
     // A transaction that only read says nothing.
     g_store = {};
     g_store.state = State::Refused;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -266,6 +267,49 @@ TEST_F(WindowsStore, KilledWriterLeavesOldOrNewFile) {
     EXPECT_EQ(Names(Folder()),
               (std::set<std::string>{"pelmora.ini", ".pelmora.ini.lock", "scratch"}));
     EXPECT_EQ(GetPrivateProfileInt("Pelmora", "Height", 0, "pelmora.ini"), 9);
+}
+
+// The game's score entry ended at any moment of its twenty profile calls and their one write:
+// every table is the one before or the one after, and the next start leaves no temporary file.
+TEST_F(WindowsStore, KilledScoreEntryLeavesOldOrNewTable) {
+    std::string before = "[Pelmora]\nWidth=3\nHeight=1\n[3x1]\n";
+    for (int n = 0; n < 10; ++n) {
+        before += "Time" + std::to_string(n) + "=" + std::to_string(n + 2) + "\nName" +
+                  std::to_string(n) + "=P" + std::to_string(n) + "\n";
+    }
+    for (int s = 0; s < 2000; ++s) {
+        before += "[" + std::to_string(s) + "x3]\nTime0=" + std::to_string(s) +
+                  "\nName0=" + std::string(300, 'n') + "\n";
+    }
+    ASSERT_TRUE(Write(Ini(), before));
+    const double start = NowMs();
+    Child timed = Start({"enter"});
+    ASSERT_EQ(Wait(timed, kPatience), 0);
+    const unsigned window = static_cast<unsigned>(NowMs() - start) + 1;
+    const std::optional<std::string> after = Read(Ini());
+    ASSERT_TRUE(after && *after != before);
+
+    std::mt19937 random(50);
+    int keptOld = 0, gotNew = 0;
+    for (int round = 0; round < 50; ++round) {
+        ASSERT_TRUE(Write(Ini(), before));
+        Child writer = Start({"enter"});
+        ASSERT_NE(writer.process, nullptr) << "error " << writer.error;
+        Sleep(static_cast<unsigned>(random() % (window + 1)));
+        Kill(writer);
+        Wait(writer, kPatience);
+        const std::optional<std::string> now = Read(Ini());
+        ASSERT_TRUE(now == before || now == after) << "round " << round << ": a broken table";
+        (now == before ? keptOld : gotNew) += 1;
+    }
+    // The next start reads the size and writes it back unchanged; what a killed entry left is
+    // gone after it.
+    Child next = Start({"start"});
+    EXPECT_EQ(Wait(next, kPatience), 0);
+    ExpectNoTemps(Folder(), "after the next start");
+    EXPECT_GT(keptOld, 0);
+    EXPECT_GT(gotNew, 0);
+    std::printf("50 ends: %d tables as before, %d as after\n", keptOld, gotNew);
 }
 
 // Links, made by the test command on the host (Wine shows the host's symbolic links) or by

@@ -6,9 +6,13 @@
 //                                        hold the lock, replacing the profile all the while
 //   write <profile> <writer> <count>     write keys w<writer>k0.. into [Shared], one by one
 //   once <profile> <value>               one write of [Pelmora] Width=value
+//   enter                                the game's entry of a won 3 x 1 game in one move
+//                                        into pelmora.ini, then its list, each one dispatch
+//   start                                the game's start: the size read and written back
 // Exit status 0 when the step worked.
 #include "profile/transaction.h"
 #include "profile_store_test_support.h"
+#include "scores.h"
 #include "win16.h"
 
 #include <cstdlib>
@@ -39,6 +43,17 @@ int main(int argc, char** argv) {
     if (what == "once" && argc == 4) {
         const bool taken = WritePrivateProfileString("Pelmora", "Width", argv[3], argv[2]);
         return EndProfileTransaction() && taken ? 0 : 1;
+    }
+    if (what == "enter" && argc == 2) {
+        if (IsNewRecord(3, 1, 1)) InsertRecord(3, 1, 1, "Neu");
+        const bool stored = EndProfileTransaction();
+        ReadScores(3, 1);
+        return EndProfileTransaction() && stored ? 0 : 1;
+    }
+    if (what == "start" && argc == 2) {
+        const UINT width = GetPrivateProfileInt("Pelmora", "Width", 6, "pelmora.ini");
+        WritePrivateProfileString("Pelmora", "Width", std::to_string(width).c_str(), "pelmora.ini");
+        return EndProfileTransaction() ? 0 : 1;
     }
     return 64;
 }
