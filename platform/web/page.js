@@ -1,7 +1,7 @@
 // The page's half of the browser backend, put ahead of pelmora.js: it makes the frame (title
 // line, menu bar, canvas), the dialogs and the help overlay as page elements, copies the core's
 // surface into the canvas, queues the user's actions for WaitForEvents, sounds the beep and
-// keeps the profile's text in localStorage under Web Locks.
+// keeps the profile's text in the page's IndexedDB under Web Locks.
 /* eslint-env browser */
 
 var Page = (function () {
@@ -669,34 +669,61 @@ var Page = (function () {
 
   // ---- The profile's storage -------------------------------------------------------------
 
-  // localStorage may be missing or refuse every call (private windows, blocked cookies, a
-  // full quota): reads then find nothing and writes fail.
-  function storage() {
-    try {
-      return window.localStorage || null;
-    } catch (e) {
-      return null;
+  // The profile's text is one record per profile file in the page's IndexedDB, keyed by the
+  // file's name. Not localStorage: a tab reads it from a copy of its own, which another tab's
+  // write reaches some time after that tab let go of the lock, so two tabs finishing a game at
+  // once could each store a table without the other's record. A read in IndexedDB comes from
+  // the one store, after every write that finished before it. The storage may be missing or
+  // refuse every call (private windows, blocked cookies, a full quota): reads then find
+  // nothing and writes fail.
+  let database = null;
+  function profiles() {
+    if (!database) {
+      database = new Promise((resolve) => {
+        try {
+          const request = indexedDB.open('pelmora', 1);
+          request.onupgradeneeded = () => request.result.createObjectStore('profiles');
+          request.onsuccess = () => resolve(request.result);
+          request.onerror = () => resolve(null);
+          request.onblocked = () => resolve(null);
+        } catch (e) {
+          resolve(null);
+        }
+      });
     }
+    return database;
   }
 
-  page.storeRead = function (key) {
-    try {
-      const s = storage();
-      return s ? s.getItem(key) : null;
-    } catch (e) {
-      return null;
-    }
+  // The text of the key, or null for no key or no storage.
+  page.storeRead = async function (key) {
+    const db = await profiles();
+    if (!db) return null;
+    return new Promise((resolve) => {
+      try {
+        const request = db.transaction('profiles', 'readonly').objectStore('profiles').get(key);
+        request.onsuccess = () => resolve(typeof request.result === 'string' ? request.result : null);
+        request.onerror = () => resolve(null);
+      } catch (e) {
+        resolve(null);
+      }
+    });
   };
 
-  page.storeWrite = function (key, text) {
-    try {
-      const s = storage();
-      if (!s) return false;
-      s.setItem(key, text);
-      return true;
-    } catch (e) {
-      return false;
-    }
+  // True once the text is stored for good (the transaction completed).
+  page.storeWrite = async function (key, text) {
+    const db = await profiles();
+    if (!db) return false;
+    return new Promise((resolve) => {
+      try {
+        const transaction = db.transaction('profiles', 'readwrite');
+        transaction.objectStore('profiles').put(text, key);
+        transaction.oncomplete = () => resolve(true);
+        transaction.onerror = () => resolve(false);
+        transaction.onabort = () => resolve(false);
+      } catch (e) {
+        resolve(false);
+      }
+    });
   };
 
   page.lockAcquire = function (name, milliseconds) {
@@ -732,8 +759,8 @@ var Page = (function () {
 
   const kProfileKey = 'pelmora.ini';
 
-  function exportProfile() {
-    const text = page.storeRead(kProfileKey);
+  async function exportProfile() {
+    const text = await page.storeRead(kProfileKey);
     if (text === null) {
       help.status.textContent = '保存する記録がまだありません。 / There are no records to save yet.';
       return;
@@ -775,8 +802,8 @@ var Page = (function () {
         return;
       }
       const text = new TextDecoder('utf-8').decode(bytes);
-      return page.lockAcquire('pelmora-profile:' + kProfileKey, 1500).then((held) => {
-        const stored = held && page.storeWrite(kProfileKey, text);
+      return page.lockAcquire('pelmora-profile:' + kProfileKey, 1500).then(async (held) => {
+        const stored = held && await page.storeWrite(kProfileKey, text);
         page.lockRelease('pelmora-profile:' + kProfileKey);
         help.status.textContent = stored ? '記録を読み込みました。ページを再読み込みすると使われます。 / ' +
           'The records were loaded; reload the page to play with them.'

@@ -1,6 +1,7 @@
-// The browser's profile store under the transactions of common/: each profile file is one key
-// of the page's localStorage holding the file's UTF-8 text exactly as the desktop writes it,
-// and a transaction holds a Web Lock of that key, waited for with the desktop stores' bound.
+// The browser's profile store under the transactions of common/: each profile file is one
+// record of the page's IndexedDB (page.js says why not localStorage) holding the file's UTF-8
+// text exactly as the desktop writes it, and a transaction holds a Web Lock of that name,
+// waited for with the desktop stores' bound.
 // Storage that is missing, full or refused reads as no file and refuses every write; play goes
 // on.
 #include "common/lock_wait.h"
@@ -16,18 +17,20 @@
 
 // The raw page calls (page.js). The text of a key comes back in a buffer of malloc's that the
 // caller frees; null for no key or no storage.
-EM_JS(char*, web_store_read, (const char* key), {
-    const text = Page.storeRead(UTF8ToString(key));
+EM_ASYNC_JS(char*, web_store_read, (const char* key), {
+    const text = await Page.storeRead(UTF8ToString(key));
     if (text == null) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const buffer = _malloc(size);
     stringToUTF8(text, buffer, size);
     return buffer;
 });
-EM_JS(int, web_store_write, (const char* key, const char* text),
-      { return Page.storeWrite(UTF8ToString(key), UTF8ToString(text)) ? 1 : 0; });
-// 1 once the lock is held, 0 when it was not granted within the wait, 2 where the browser has
-// no lock manager (then no other page can hold one either, and the page goes ahead alone).
+// 1 once the text is stored for good, 0 when the storage refused it.
+EM_ASYNC_JS(int, web_store_write, (const char* key, const char* text),
+            { return (await Page.storeWrite(UTF8ToString(key), UTF8ToString(text))) ? 1 : 0; });
+// 1 once the lock is held, 0 when it was not granted within the wait (0 ms: only if it is free
+// now), 2 where the browser has no lock manager (then no other page can hold one either, and
+// the page goes ahead alone).
 EM_ASYNC_JS(int, web_lock_acquire, (const char* name, int milliseconds),
             { return await Page.lockAcquire(UTF8ToString(name), milliseconds); });
 EM_JS(void, web_lock_release, (const char* name), { Page.lockRelease(UTF8ToString(name)); });

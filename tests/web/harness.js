@@ -68,10 +68,31 @@ async function launch() {
   return browser;
 }
 
+// Puts the text in the page's profile store (IndexedDB, as page.js keeps it) from a page of
+// the same origin that is not the game.
+async function fillProfile(context, url, text) {
+  const page = await context.newPage();
+  await page.goto(`${url}pelmora.html`);
+  await page.evaluate((t) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('pelmora', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('profiles');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const transaction = db.transaction('profiles', 'readwrite');
+      transaction.objectStore('profiles').put(t, 'pelmora.ini');
+      transaction.oncomplete = () => { db.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), text);
+  await page.close();
+}
+
 // Opens the game: `profile` (text) is put in the page's storage first, `refuseStorage` makes
 // every storage call throw as a private window's would, `clock` freezes Date at the frozen
 // clock. Resolves once the caption shows a board.
 async function open(context, url, options = {}) {
+  if (options.profile !== undefined && !options.refuseStorage) await fillProfile(context, url, options.profile);
   const page = await context.newPage();
   const { width = 640, height = 400 + kChrome, dpr = 1, touch = false } = options;
   await page.setViewport({ width, height, deviceScaleFactor: dpr, hasTouch: touch, isMobile: touch });
@@ -86,23 +107,24 @@ async function open(context, url, options = {}) {
       };
     }
     if (o.refuseStorage) {
-      Object.defineProperty(window, 'localStorage', {
-        get() { throw new DOMException('The storage is refused.', 'SecurityError'); },
-      });
-    } else if (o.profile !== undefined && !sessionStorage.getItem('pelmora-test-filled')) {
-      sessionStorage.setItem('pelmora-test-filled', '1');
-      localStorage.setItem('pelmora.ini', o.profile);
+      for (const name of ['localStorage', 'indexedDB']) {
+        Object.defineProperty(window, name, {
+          get() { throw new DOMException('The storage is refused.', 'SecurityError'); },
+        });
+      }
     }
-  }, { clock: options.clock !== false, frozenMs: kFrozenMs, refuseStorage: !!options.refuseStorage,
-    profile: options.profile });
+  }, { clock: options.clock !== false, frozenMs: kFrozenMs, refuseStorage: !!options.refuseStorage });
   page.on('pageerror', (e) => console.error('page error:', e.message));
   page.on('error', (e) => console.error('page crashed:', e.message));
-  page.on('console', (m) => { if (m.type() === 'error') console.error('console:', m.text()); });
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') console.error('console:', m.text()); });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => /手$/.test(document.title), { timeout: 60000, polling: 100 });
   await settled(page);
   return page;
 }
+
+// The text the page's profile store holds now.
+const stored = (page) => page.evaluate(() => Page.storeRead('pelmora.ini'));
 
 // Waits until the game has handled everything queued and the page has drawn a frame.
 async function settled(page) {
@@ -133,4 +155,4 @@ function layout(clientWidth, clientHeight, cols, rows) {
   return { cell, x: Math.floor((clientWidth - cols * cell + 1) / 2), y: Math.floor((clientHeight - rows * cell + 1) / 2) };
 }
 
-module.exports = { serve, launch, open, settled, canvasPixels, layout, kChrome, kFrozenClock, kFrozenMs };
+module.exports = { serve, launch, open, stored, settled, canvasPixels, layout, kChrome, kFrozenClock, kFrozenMs };

@@ -173,7 +173,7 @@ const cases = {
     await h.settled(page);
     check(!await dialogOpen(page), 'Esc did not close the dialog');
     check(await caption(page) === 'ペルモラ - (12x7) 0手', `Esc changed the caption to ${await caption(page)}`);
-    const stored = await page.evaluate(() => localStorage.getItem('pelmora.ini'));
+    const stored = await h.stored(page);
     check(/Width=12\nHeight=7\n/.test(stored), `the stored size is not 12 x 7:\n${stored}`);
     console.log('board_size: 12 x 7 taken, 4 x 5 refused with the dialog open, Esc changed nothing');
   },
@@ -271,7 +271,7 @@ const cases = {
     const [linuxProfile, name] = args;
     const page = await h.open(context, url, { profile: '[Pelmora]\nWidth=3\nHeight=1\n' });
     await winThreeByOne(page, name);
-    const stored = await page.evaluate(() => localStorage.getItem('pelmora.ini'));
+    const stored = await h.stored(page);
     const linux = fs.readFileSync(linuxProfile);
     const web = Buffer.from(stored, 'utf8');
     console.log(`won_game: the stored profile is ${web.length} bytes, the Linux program's ${linux.length}:\n${stored}`);
@@ -287,7 +287,7 @@ const cases = {
     // Both OK presses at once.
     await Promise.all([a, b].map((page) => page.evaluate(() => document.querySelector('.dialog:not([hidden]) .push').click())));
     for (const page of [a, b]) await page.waitForFunction(() => /ハイスコア/.test((document.querySelector('.dialog:not([hidden]) .dialog-caption') || {}).textContent || ''), { timeout: 30000, polling: 100 });
-    const stored = await a.evaluate(() => localStorage.getItem('pelmora.ini'));
+    const stored = await h.stored(a);
     console.log(`two_pages: the stored profile:\n${stored}`);
     check(/Name\d=一郎/.test(stored) && /Name\d=二郎/.test(stored), 'a record was lost');
   },
@@ -303,6 +303,7 @@ const cases = {
     });
     await openMenuItem(page, 'h', 'h');
     await page.evaluate(() => [...document.querySelectorAll('.help-bar button')].find((b) => /Save/.test(b.textContent)).click());
+    await page.waitForFunction(() => window.saved.length > 0, { timeout: 30000, polling: 100 });
     const [name, text] = await page.evaluate(async () => [window.saved[0][0], await (await fetch(window.saved[0][1])).text()]);
     check(name === 'pelmora.ini' && text === start, `saved ${name}:\n${text}`);
     const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'pelmora-exchange-'));
@@ -314,7 +315,7 @@ const cases = {
       await page.waitForFunction(() => document.querySelector('.help-status').textContent !== '', { timeout: 30000, polling: 100 });
       const said = await page.evaluate(() => document.querySelector('.help-status').textContent);
       await page.evaluate(() => { document.querySelector('.help-status').textContent = ''; });
-      return [said, await page.evaluate(() => localStorage.getItem('pelmora.ini'))];
+      return [said, await h.stored(page)];
     };
     for (const [bytes, reason] of [[Buffer.from([0x5b, 0x83, 0x79, 0x5d, 0x0a]), 'UTF-8'], [Buffer.from('[Pelmora]\nWidth\n'), '2']]) {
       const [said, stored] = await load(bytes);
@@ -334,7 +335,7 @@ const cases = {
   async lock_held(context, url) {
     const page = await h.open(context, url, { profile: sixBySix });
     const holder = await context.newPage();
-    await holder.goto(`${url}pelmora.html`);
+    await holder.goto(`${url}pelmora.html`); // a page of the origin that is not the game
     await holder.evaluate(() => new Promise((held) => {
       navigator.locks.request('pelmora-profile:pelmora.ini', () => { held(); return new Promise(() => {}); });
     }));
@@ -343,7 +344,7 @@ const cases = {
     await openMenuItem(page, 'g', '9');
     await waitCaption(page, 'ペルモラ - (9x9) 0手');
     const waited = Date.now() - start;
-    const stored = await page.evaluate(() => localStorage.getItem('pelmora.ini'));
+    const stored = await h.stored(page);
     console.log(`lock_held: the game went on after ${waited} ms; the stored text:\n${stored}`);
     check(stored === sixBySix, 'the size was stored although another page held the lock');
     check(waited >= 1000 && waited < 20000, `the wait took ${waited} ms, not about 1.5 s`);
