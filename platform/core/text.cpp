@@ -13,6 +13,8 @@ static std::string FromCp932(const std::string& in) {
     static const char replacement[] = "\xEF\xBF\xBD";
     std::string out;
     iconv_t cd = iconv_open("UTF-8", "CP932");
+    // musl (the web page's C library) knows the code page only by the name Shift_JIS.
+    if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-8", "SHIFT_JIS");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         for (unsigned char c : in)
             out += c < 0x80 ? std::string(1, static_cast<char>(c)) : replacement;
