@@ -90,6 +90,7 @@ enum EventKind {
     kClicked = 7, // dialog, index
     kKey = 8,     // dialog, virtual key, shift
     kOuter = 9,   // hwnd, width, height of the page: the frame's outer rectangle
+    kChar = 10,   // dialog, character, Alt held: the dialog manager's mnemonic rule decides
 };
 
 backend::Metrics g_metrics{};
@@ -162,6 +163,7 @@ bool Deliver() {
         case kFocused: core::ControlFocused(hwnd, f[1]); break;
         case kClicked: core::ButtonClicked(hwnd, f[1]); break;
         case kKey: core::DialogKey(hwnd, static_cast<WPARAM>(f[1]), f[2] != 0); break;
+        case kChar: core::DialogCharacter(hwnd, static_cast<char32_t>(f[1]), f[2] != 0); break;
         case kOuter:
             g_metrics.workArea =
                 RECT{0, 0, static_cast<std::int16_t>(f[1]), static_cast<std::int16_t>(f[2])};
@@ -226,6 +228,9 @@ void MoveWindow(HWND hwnd, std::int16_t x, std::int16_t y) {
     web_move(static_cast<int>(hwnd), x, y);
 }
 
+// The core's own buffer is the surface: the canvas is no buffer the core can draw into.
+void PaintBegins(HWND, const RECT&) {}
+
 // Only the changed rectangle crosses into the canvas, converted here to the canvas's byte order
 // (R, G, B, A in memory: the word A << 24 | B << 16 | G << 8 | R), which the page then hands
 // to the canvas as it is. A canvas of another size takes the whole surface.
@@ -243,7 +248,7 @@ void Present(HWND hwnd, const RECT& rect) {
     std::uint32_t* to = rgba.data();
     for (int y = r.top; y < r.bottom; ++y) {
         const std::uint32_t* from =
-            surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width + r.left;
+            surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride + r.left;
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = from[x];
             *to++ = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);

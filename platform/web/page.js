@@ -27,7 +27,7 @@ var Page = (function () {
   const SS_CENTER = 0x0001, SS_RIGHT = 0x0002, SS_ICON = 0x0003;
   // The queued actions' kinds, as backend.cpp reads them.
   const kInput = 1, kResize = 2, kCommand = 3, kClose = 4, kEdited = 5, kFocused = 6;
-  const kClicked = 7, kKey = 8, kOuter = 9;
+  const kClicked = 7, kKey = 8, kOuter = 9, kChar = 10;
   // Two presses this close in time and place are a double press.
   const kDoubleTime = 500;
 
@@ -441,17 +441,12 @@ var Page = (function () {
       else if (e.key === 'Escape') vk = VK_ESCAPE;
       else if (e.key === 'Tab') vk = VK_TAB;
       else {
-        // Alt+letter, or a letter outside an edit field, presses the button of that mnemonic.
+        // A character that no edit field takes (any with Alt, any outside an edit field) goes
+        // to the dialog manager, whose mnemonic rule decides what it presses.
         const inEdit = document.activeElement && document.activeElement.tagName === 'INPUT';
         if (e.key.length === 1 && (e.altKey || !inEdit)) {
-          const k = e.key.toLowerCase();
-          const i = d.controls.findIndex((c) => c && c.key === k && c.element.tagName === 'BUTTON');
-          if (i >= 0) {
-            e.preventDefault();
-            d.focus = i;
-            d.controls[i].element.focus();
-            post(kClicked, hwnd, i);
-          }
+          e.preventDefault();
+          post(kChar, hwnd, e.key.codePointAt(0), e.altKey ? 1 : 0);
         }
         return;
       }
@@ -854,6 +849,12 @@ var Page = (function () {
       const key = vk === VK_RETURN ? 'Enter' : vk === VK_ESCAPE ? 'Escape' : vk === VK_TAB ? 'Tab' : '';
       const target = document.activeElement && d.box.contains(document.activeElement) ? document.activeElement : d.box;
       target.dispatchEvent(new KeyboardEvent('keydown', { key, shiftKey: !!shift, bubbles: true, cancelable: true }));
+    },
+    letter(dialog, letter, alt) {
+      const d = dialogs.get(dialog);
+      if (!d) return;
+      const target = document.activeElement && d.box.contains(document.activeElement) ? document.activeElement : d.box;
+      target.dispatchEvent(new KeyboardEvent('keydown', { key: letter, altKey: !!alt, bubbles: true, cancelable: true }));
     },
     focus(dialog, index) {
       const c = dialogs.get(dialog) && dialogs.get(dialog).controls[index];

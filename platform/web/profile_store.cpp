@@ -6,8 +6,8 @@
 // on.
 #include "common/lock_wait.h"
 #include "common/profile_transaction.h"
+#include "common/utf8.h"
 #include "profile/store.h"
-#include "text/utf8.h"
 
 #include <emscripten.h>
 

@@ -17,6 +17,8 @@ EM_JS(void, web_drive_type, (int dialog, int index, const char* text),
 EM_JS(void, web_drive_click, (int dialog, int index), { Page.drive.click(dialog, index); });
 EM_JS(void, web_drive_key, (int dialog, int key, int shift),
       { Page.drive.key(dialog, key, shift); });
+EM_JS(void, web_drive_letter, (int dialog, int letter, int alt),
+      { Page.drive.letter(dialog, String.fromCharCode(letter), alt); });
 EM_JS(void, web_drive_focus, (int dialog, int index), { Page.drive.focus(dialog, index); });
 EM_JS(void, web_drive_reset, (), { Page.drive.reset(); });
 
@@ -70,6 +72,10 @@ void ClickButton(HWND dialog, std::int16_t id) {
 
 void PressKey(HWND dialog, WPARAM key, bool shift) {
     web_drive_key(static_cast<int>(dialog), static_cast<int>(key), shift);
+}
+
+void PressLetter(HWND dialog, char letter, bool alt) {
+    web_drive_letter(static_cast<int>(dialog), static_cast<unsigned char>(letter), alt);
 }
 
 void FocusControl(HWND dialog, std::int16_t id) {
