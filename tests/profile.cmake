@@ -16,8 +16,7 @@ pelmora_add_test(profile_killed_insertion_test SOURCES profile/killed_insertion_
 
 # The Linux and the Windows build entering results into one file at the same moment: the
 # Windows build's profile_enter_score.exe lies beside the pelmora.exe that is named.
-add_executable(profile_enter_score profile/enter_score.cpp)
-target_link_libraries(profile_enter_score PRIVATE pelmora_profile)
+include(${CMAKE_CURRENT_LIST_DIR}/profile/enter_score.cmake)
 if(PELMORA_WINDOWS_PROGRAM)
   get_filename_component(windows_build ${PELMORA_WINDOWS_PROGRAM} DIRECTORY)
   add_test(NAME profile_both_programs

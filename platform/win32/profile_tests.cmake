@@ -26,12 +26,7 @@ add_test(NAME platform_win32_store_links_kept
 set_tests_properties(platform_win32_store_links_make PROPERTIES FIXTURES_SETUP win32_store_links)
 set_tests_properties(platform_win32_store_links_kept PROPERTIES FIXTURES_CLEANUP win32_store_links)
 
-# The high-score list's profile reads, measured under Wine by bench/wine/list_reads.sh.
-add_executable(profile_list_reads ${PROJECT_SOURCE_DIR}/bench/wine/list_reads.cpp)
-target_link_libraries(profile_list_reads PRIVATE pelmora_profile pelmora_platform_profile)
-
 # The game's score entry as a program of its own, beside pelmora.exe: the Linux build's test
 # runs it under Wine against its own on one file (tests/profile/both_programs.sh).
-add_executable(profile_enter_score ${PROJECT_SOURCE_DIR}/tests/profile/enter_score.cpp)
-target_link_libraries(profile_enter_score PRIVATE pelmora_profile pelmora_platform_profile)
+include(${PROJECT_SOURCE_DIR}/tests/profile/enter_score.cmake)
 set_target_properties(profile_enter_score PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -1,6 +1,6 @@
 // Measures under Wine what opening the high-score list costs in profile calls: the list's
 // twenty reads of a full table, as one dispatch makes them, repeated; prints the milliseconds
-// per list. Built by the Windows build; bench/wine/list_reads.sh runs it.
+// per list. Built by the Windows build; bench/windows/list_reads.sh runs it.
 // Usage: profile_list_reads.exe LISTS
 #include "scores.h"
 #include "win16.h"

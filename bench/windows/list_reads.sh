@@ -2,7 +2,7 @@
 # The high-score list's profile reads under Wine, for one or two Windows builds (say, before
 # and after a change): milliseconds per list of each, and the ratio of the first to the second.
 # Each runs in a Wine prefix and %APPDATA% of its own. Usage:
-#   bench/wine/list_reads.sh PROFILE_LIST_READS.EXE [OTHER.EXE] [LISTS]
+#   bench/windows/list_reads.sh PROFILE_LIST_READS.EXE [OTHER.EXE] [LISTS]
 set -euo pipefail
 first=${1:?usage: list_reads.sh PROFILE_LIST_READS.EXE [OTHER.EXE] [LISTS]}
 second=${2:-}
