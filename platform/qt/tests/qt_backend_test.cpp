@@ -614,11 +614,21 @@ TEST_F(QtBackend, TheClientAreaIsNamedByTheProgramAndDescribedByTheCaption) {
     }
 }
 
+// The frame's pixels go out in Qt's paint event, or at EndPaint where the core draws into the
+// store that Qt lends it; either is "paint" in the order recorded here.
+std::vector<std::string>* g_paintOrder = nullptr;
+LRESULT PaintRecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = PatternProc(hwnd, message, wParam, lParam);
+    if (message == WM_PAINT && g_paintOrder && core::SurfaceIsLent(hwnd))
+        g_paintOrder->push_back("paint");
+    return result;
+}
+
 // A move counts itself in the caption before its cells are painted; the shown frame gets the
 // caption after the frame with those cells, so that setting it never delays their pixels. The
 // last of several captions set meanwhile is the one shown, and a hidden frame's is set at once.
 TEST_F(QtBackend, AShownFramesCaptionFollowsTheFramePaintedAfterIt) {
-    HWND hwnd = MakeWindow(PatternProc, 0, 200, 100);
+    HWND hwnd = MakeWindow(PaintRecordingProc, 0, 200, 100);
     qtbackend::Frame* frame = Widget(hwnd);
     std::vector<std::string> order;
     struct Watch : QObject {
@@ -632,6 +642,7 @@ TEST_F(QtBackend, AShownFramesCaptionFollowsTheFramePaintedAfterIt) {
         }
     } watch;
     watch.order = &order;
+    g_paintOrder = &order;
     frame->installEventFilter(&watch);
     frame->client->installEventFilter(&watch);
 
@@ -646,6 +657,7 @@ TEST_F(QtBackend, AShownFramesCaptionFollowsTheFramePaintedAfterIt) {
     ShowWindow(hwnd, SW_HIDE);
     SetWindowText(hwnd, "盤 - (3x3) 3手");
     EXPECT_EQ(frame->windowTitle().toStdString(), "盤 - (3x3) 3手");
+    g_paintOrder = nullptr;
     frame->removeEventFilter(&watch);
     frame->client->removeEventFilter(&watch);
 }
