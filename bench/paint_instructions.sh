@@ -25,9 +25,9 @@ per_call() {
   awk -v name="$function" '
     /^summary:/ { total = $2 }
     /^c?fn=/ {
-      spec = $0; sub(/^c?fn=/, "", spec)
-      id = spec; sub(/ .*/, "", id)
-      if (index(spec, " ")) { n = spec; sub(/^[^ ]* /, "", n); names[id] = n }
+      named = $0; sub(/^c?fn=/, "", named)
+      id = named; sub(/ .*/, "", id)
+      if (index(named, " ")) { n = named; sub(/^[^ ]* /, "", n); names[id] = n }
       current = ($1 ~ /^cfn=/) ? names[id] : ""
     }
     /^calls=/ { if (current == name) { split($0, c, /[= ]/); calls += c[2] } }
