@@ -10,6 +10,8 @@
 #   wait_for WHAT COMMAND...      COMMAND until it succeeds, for at most $wait_seconds (30);
 #   start_x11 [WIDTHxHEIGHT] openbox|none   an X server of the script's own as DISPLAY;
 #   window_named NAME             a visible X window captioned exactly NAME, its id in $found;
+#   await_window NAME             waits for that window;
+#   keyboard_holds TEXT           every character of TEXT on a key of its own in the X map;
 #   use_frozen_clock TIME         `clock`, a command prefix for a program on a clock standing
 #                                 at TIME (libfaketime), which leaves nothing in /dev/shm.
 # shellcheck shell=bash
@@ -145,6 +147,33 @@ window_named() {
     fi
   done
   return 1
+}
+# await_window NAME: waits for it; its id is left in $found.
+await_window() { wait_for "a window captioned \"$1\"" window_named "$1"; }
+
+# keyboard_holds TEXT: puts every character of TEXT on a key of its own in the X server's map.
+# Called before a program starts, the program reads them with the rest of the map: xdotool then
+# types them without changing the map while the program runs, which a busy Wine reads too late.
+keyboard_holds() {
+  xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null || fail "cannot read the keyboard map"
+  local free
+  free=$(awk '/^xkb_keycodes/ { k = 1 } k && /^};/ { k = 0 }
+              k && match($0, /<I[0-9]+>/) { names[substr($0, RSTART, RLENGTH)] = 1 }
+              /^xkb_symbols/ { s = 1 } s && /^};/ { s = 0 }
+              s && match($0, /key <[^>]+>/) { used[substr($0, RSTART + 4, RLENGTH - 4)] = 1 }
+              END { for (n in names) if (!(n in used)) print n }' "$work/keymap.xkb" | sort)
+  local lines='' c i=0
+  local -a keys
+  mapfile -t keys <<<"$free"
+  while IFS= read -r -n 1 c; do
+    [ -n "$c" ] || continue
+    [ "$i" -lt "${#keys[@]}" ] || fail "no free key left for '$c'"
+    lines+=$(printf '    key %s { [ U%04X ] };\\n' "${keys[$i]}" "'$c")
+    i=$((i + 1))
+  done <<<"$1"
+  awk -v add="$lines" '/^xkb_symbols/ { s = 1 } s && /^};/ { printf "%s", add; s = 0 } { print }' \
+    "$work/keymap.xkb" >"$work/keymap-new.xkb"
+  xkbcomp -w 0 "$work/keymap-new.xkb" "$DISPLAY" 2>/dev/null || fail "cannot load the keyboard map"
 }
 
 # use_frozen_clock TIME: sets `clock`, a command prefix (env ...) under which a program sees the

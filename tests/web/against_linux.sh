@@ -16,13 +16,11 @@ me="web $scenario${4:+ $4}"
 wait_seconds=60
 # shellcheck source=../harness.sh
 . "$here/../harness.sh"
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 for tool in Xvfb xdotool xdpyinfo import convert node; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$program" ] || fail "no Linux program at $program"
 [ -f "$site/pelmora.wasm" ] || fail "no web page in $site"
-[ -f "$faketime_lib" ] || fail "libfaketime is not installed ($faketime_lib)"
 [ -d "$here/node_modules/puppeteer-core" ] || fail "puppeteer-core is not installed (scripts/deps test)"
 program=$(realpath "$program") site=$(realpath "$site")
 
@@ -35,39 +33,11 @@ start_x11 none
 olive='#808000' # the window class's background
 
 # The clock of harness.js (kFrozenClock).
+use_frozen_clock "2026-01-02 03:04:05"
 start_linux() {
-  LD_PRELOAD="$faketime_lib" FAKETIME="2026-01-02 03:04:05" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    "$program" >>"$work/linux.log" 2>&1 &
+  "${clock[@]}" "$program" >>"$work/linux.log" 2>&1 &
   pids+=($!)
 }
-await_window() { wait_for "a window captioned \"$1\"" window_named "$1"; }
-# As the Wine tests do: xdotool changes the key map for a character that has no key, and a
-# program that reads the change late loses the key.
-# keyboard_holds TEXT: puts every character of TEXT on a key of its own in the X server's map.
-# Called before a program starts, the program reads them with the rest of the map: xdotool then
-# types them without changing the map while the program runs, which a busy Wine reads too late.
-keyboard_holds() {
-  xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null || fail "cannot read the keyboard map"
-  local free
-  free=$(awk '/^xkb_keycodes/ { k = 1 } k && /^};/ { k = 0 }
-              k && match($0, /<I[0-9]+>/) { names[substr($0, RSTART, RLENGTH)] = 1 }
-              /^xkb_symbols/ { s = 1 } s && /^};/ { s = 0 }
-              s && match($0, /key <[^>]+>/) { used[substr($0, RSTART + 4, RLENGTH - 4)] = 1 }
-              END { for (n in names) if (!(n in used)) print n }' "$work/keymap.xkb" | sort)
-  local lines='' c i=0
-  local -a keys
-  mapfile -t keys <<<"$free"
-  while IFS= read -r -n 1 c; do
-    [ -n "$c" ] || continue
-    [ "$i" -lt "${#keys[@]}" ] || fail "no free key left for '$c'"
-    lines+=$(printf '    key %s { [ U%04X ] };\\n' "${keys[$i]}" "'$c")
-    i=$((i + 1))
-  done <<<"$1"
-  awk -v add="$lines" '/^xkb_symbols/ { s = 1 } s && /^};/ { printf "%s", add; s = 0 } { print }' \
-    "$work/keymap.xkb" >"$work/keymap-new.xkb"
-  xkbcomp -w 0 "$work/keymap-new.xkb" "$DISPLAY" 2>/dev/null || fail "cannot load the keyboard map"
-}
-
 # client_top WINDOW: without a window manager the X window is the menu bar over the client
 # area, which starts at the first row whose first pixel is the background.
 client_top() {
