@@ -1,9 +1,10 @@
 // The reference for the click benchmark: the empty Qt window with the game's menu bar, whose
 // client area is a grid of 66-pixel squares; a left press turns the square under it light or
 // dark and repaints that square alone, as little as a window can do for a click.
+#include "game_menu_bar.h"
+
 #include <QApplication>
 #include <QMainWindow>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -56,25 +57,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("click reference"));
-    QMenuBar* bar = window.menuBar();
-    bar->setNativeMenuBar(false);
-    QMenu* game = bar->addMenu(QString::fromUtf8("ゲーム(&G)"));
-    for (const char* item :
-         {"新規ゲーム(&N)", "", "超初級(&3x3)", "初級(&6x6)", "中級(&9x9)", "上級(&12x12)",
-          "メガトン級(99x99)", "盤面の変更(&C)...", "", "ハイスコア(&H)...", "", "終了(&X)"}) {
-        if (*item)
-            game->addAction(QString::fromUtf8(item));
-        else
-            game->addSeparator();
-    }
-    QMenu* help = bar->addMenu(QString::fromUtf8("ヘルプ(&H)"));
-    help->addAction(QString::fromUtf8("ペルモラの遊び方(&H)"));
-    help->addSeparator();
-    help->addAction(QString::fromUtf8("バージョン情報(&A)..."));
+    AddGameMenuBar(window);
     auto* squares = new Squares;
     squares->setMouseTracking(true); // as the game's client area, which reports every motion
     window.setCentralWidget(squares);
-    window.resize(640, 400 + bar->sizeHint().height());
+    window.resize(640, 400 + window.menuBar()->sizeHint().height());
     window.show();
     return app.exec();
 }
