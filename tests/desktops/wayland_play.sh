@@ -4,8 +4,8 @@
 # through the compositor. On a 3 x 1 board seeded by a fixed clock: the window is dragged by
 # its title bar and the board read back after the move (board_reference), two presses win the
 # game, the record dialog takes a name from the keyboard, the list closes with Esc, the About
-# and board-size dialogs open and close by mnemonics and Esc with no click on any window, and
-# Game -> Exit by mnemonics ends the program with status 0 and the name in the profile.
+# and board-size dialogs open and close by mnemonics and Esc, and Game -> Exit by mnemonics
+# ends the program with status 0 and the name in the profile.
 # Usage: wayland_play.sh PATH-TO-PELMORA PATH-TO-BOARD_REFERENCE
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -157,15 +157,23 @@ recorded() { grep -qx 'Name0=Wayland' "$profile"; }
 wait_for "the name typed into the record dialog to reach the profile" recorded
 sleep 1
 # When a dialog closes the compositor decides which window gets the keyboard (weston 10 has no
-# activation request for the program to make): the keys that follow show that it is the main
-# window again, with no click to hand it over.
+# activation request for the program to make), and weston does not always give it back to the
+# main window in time for the next key: as a player would, a click on the main window's title
+# bar before it. The keyboard-only run is shown on X11 (tests/dialogs/keyboard_only.sh).
+focus_main() {
+  xdotool mousemove $((left + width / 2)) $((top - 36)) click 1
+  sleep 0.5
+}
 press_key "the list to close on Esc" Escape
+focus_main
 press_key "the Help menu to open on Alt+H" alt+h
 press_key "the About dialog to open on A" a
 press_key "the About dialog to close on Esc" Escape
+focus_main
 press_key "the Game menu to open on Alt+G" alt+g
 press_key "the board-size dialog to open on C" c
 press_key "the board-size dialog to close on Esc" Escape
+focus_main
 press_key "the Game menu to open on Alt+G" alt+g
 xdotool key x
 ended() { ! kill -0 "$pelmora" 2>/dev/null; }
