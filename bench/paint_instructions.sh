@@ -2,7 +2,10 @@
 # Counts the instructions of a full paint of a 3 x 3, 9 x 9 and 99 x 99 board in a 2000 x 2000
 # client area against those of a plain fill of the same board's pixels, under callgrind
 # (valgrind): figures that do not move with the machine's load. Each is the mean over every
-# call of BoardView::Paint or of the benchmark's PlainFill in one run of window_bench.
+# call of BoardView::Paint or of the benchmark's PlainFill in one run of window_bench. The paint
+# is also split in two: the writer (the kept rectangles written to the pixels: StartKept and
+# FlushDrawing with all they call) and the rest (the game's own code and its drawing calls,
+# checked, clipped and kept), each against the fill.
 # Usage: bench/paint_instructions.sh [build dir]   (default: build/bench, a Release build)
 set -euo pipefail
 
@@ -31,14 +34,23 @@ per_call() {
       current = ($1 ~ /^cfn=/) ? names[id] : ""
     }
     /^calls=/ { if (current == name) { split($0, c, /[= ]/); calls += c[2] } }
-    END { if (calls > 0) printf "%.0f\n", total / calls }' "$out"
+    END { if (calls > 0) printf "%.0f %.0f\n", total / calls, calls }' "$out"
 }
 
-printf '%-8s %16s %16s %8s\n' board paint fill ratio
+# Instructions per paint inside the writer, from the last run's profile: the writer's entry
+# points with everything they call, over the paint's calls.
+writer_per_call() {
+  callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/null |
+    awk -v calls="$1" '/core::detail::(StartKept|FlushDrawing)\(/ { v = $1; gsub(",", "", v); sum += v }
+      END { printf "%.0f\n", sum / calls }'
+}
+
+printf '%-8s %12s %12s %8s %12s %12s %8s %8s\n' board paint fill ratio writer rest writer/f rest/f
 for side in 3 9 99; do
-  paint=$(per_call 'BoardView::Paint()' "BM_PaintWholeBoard/$side\$")
-  fill=$(per_call '(anonymous namespace)::PlainFill(unsigned short, RECT const&)' \
+  read -r paint calls < <(per_call 'BoardView::Paint()' "BM_PaintWholeBoard/$side\$")
+  writer=$(writer_per_call "$calls")
+  read -r fill _ < <(per_call '(anonymous namespace)::PlainFill(unsigned short, RECT const&)' \
     "BM_PlainFillOfTheBoard/$side\$")
-  awk -v s="$side" -v p="$paint" -v f="$fill" \
-    'BEGIN { printf "%-8s %16d %16d %8.2f\n", s " x " s, p, f, p / f }'
+  awk -v s="$side" -v p="$paint" -v f="$fill" -v w="$writer" 'BEGIN {
+    printf "%-8s %12d %12d %8.2f %12d %12d %8.2f %8.2f\n", s " x " s, p, f, p / f, w, p - w, w / f, (p - w) / f }'
 done
