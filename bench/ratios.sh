@@ -4,8 +4,9 @@
 # (at the first frame and with a 2000 x 2000 client), a series of size changes against the
 # empty window's (client CPU, client and display server CPU, final frame; on Xvfb, and on a
 # headless weston when there is one), the full paint of a 3 x 3, 9 x 9 and 99 x 99 board against
-# a plain fill in instructions (callgrind), the paint after one move, and the Windows program
-# under Wine when a Windows build is named. Benchmarks run with their repetitions interleaved;
+# a plain fill in instructions (callgrind), the paint after one move, a click until its pixels
+# are on the screen against a Qt window repainting one square (with no window manager and under
+# openbox), and the Windows program under Wine when a Windows build is named. Benchmarks run with their repetitions interleaved;
 # every figure is a median.
 # Usage: bench/ratios.sh [build dir] [start-up runs] [repetitions] [Windows build dir]
 #        (default: build/bench, 20 runs, 9 repetitions, build/win when it holds pelmora.exe;
@@ -21,7 +22,7 @@ here=$(dirname "$0")
 me=ratios
 # shellcheck source=../tests/harness.sh
 . "$here/../tests/harness.sh"
-for program in bench/window_bench bench/resize_bench; do
+for program in bench/window_bench bench/resize_bench bench/click_latency bench/qt_square_window; do
   [ -x "$build/$program" ] || fail "no $build/$program (configure with PELMORA_BENCH=ON and build)"
 done
 
@@ -120,6 +121,9 @@ fi
 echo "== full paint and plain fill in instructions (callgrind)"
 "$here/paint_instructions.sh" "$build" | tee "$work/instructions"
 
+echo "== clicks until their pixels are on the screen ($reps repetitions of 15 clicks)"
+"$here/click_latency.sh" "$build" "$reps" | tee "$work/click"
+
 if [ -f "$win/pelmora.exe" ] && [ -f "$win/bench/windows/paint_timing.exe" ]; then
   echo "== the Windows program under Wine ($reps repetitions; $((runs / 2)) starts each)"
   "$here/wine.sh" "$win" "$build" "$((runs / 2))" "$reps" | tee "$work/wine"
@@ -142,6 +146,9 @@ if [ -s "$work/wayland" ]; then
   read -r _ wl_empty_real wl_empty_cpu wl_empty_server < <(grep '^BM_ResizeEmpty ' "$work/wayland")
 fi
 instructions=$(awk '$2 == "x" { printf "%s%.2f", sep, $6; sep = ", " }' "$work/instructions")
+# The median click of a move against the square's, per window manager.
+clicks=$(awk '/^== window manager:/ { wm = $4 }
+  /^a move \/ the square/ { printf "%s%.2f (%s)", sep, $6, wm; sep = "; " }' "$work/click")
 if [ -s "${work}/wine" ]; then
   wine_paint=$(value "$work/wine" wine_PaintWholeBoard 2)
   wine_move=$(value "$work/wine" wine_PaintAfterOneMove 2)
@@ -151,7 +158,7 @@ fi
 echo
 echo "== goals"
 awk -v start="$start" -v rss="$rss" -v big="$rss_big" -v paint="$paint" -v fill="$fill" \
-  -v move="$move" -v qt="$paint_qt" -v instr="$instructions" \
+  -v move="$move" -v qt="$paint_qt" -v instr="$instructions" -v clicks="$clicks" \
   -v gr="$game_real" -v gc="$game_cpu" -v gs="$game_server" \
   -v er="$empty_real" -v ec="$empty_cpu" -v es="$empty_server" \
   -v wgr="${wl_game_real:-}" -v wgc="${wl_game_cpu:-}" -v wgs="${wl_game_server:-}" \
@@ -167,7 +174,7 @@ BEGIN {
   fw = (wgr != "") ? sprintf("%.2f; %.2f", gr / er, wgr / wer) : sprintf("%.2f; (no weston)", gr / er)
   row("final frame of a size change / the empty window final frame, Xvfb; weston", fw, "<= 1.25 on both")
   row("full paint in instructions / plain fill, 3 x 3, 9 x 9, 99 x 99 in 2000 x 2000", instr, "<= 2 for each")
-  row("click to changed pixels, a move / a Qt window repainting one square", "not measured here", "<= 1.25")
+  row("click to changed pixels, a move / a Qt window repainting one square; window manager", clicks, "<= 1.25")
   if (wp != "") {
     row("Windows under Wine: full paint of 99 x 99 (ms; / the Linux program on Xvfb)", sprintf("%.1f ms; %.1f", wp / 1000, wp / 1000 / qt), "<= 16.7 ms; <= 4")
     row("Windows under Wine: paint after one move", sprintf("%.0f us", wm), "<= 50 us")
