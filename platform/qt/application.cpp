@@ -135,13 +135,7 @@ void ShowCaption(QWidget& window, const QString& caption) {
 }
 
 bool AfterFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint) {
-        const HWND hwnd = static_cast<ClientArea*>(watched)->hwnd;
-        std::vector<HWND>& painted = App().painted;
-        if (hwnd && std::find(painted.begin(), painted.end(), hwnd) == painted.end())
-            painted.push_back(hwnd);
-        Post();
-    }
+    if (event->type() == QEvent::Paint) FramePainted(static_cast<ClientArea*>(watched)->hwnd);
     return false;
 }
 
@@ -216,6 +210,14 @@ Report::Report() {
 
 Report::~Report() {
     --App().reportDepth;
+}
+
+void FramePainted(HWND hwnd) {
+    Application& app = App();
+    if (!app.afterFrame) return;
+    if (hwnd && std::find(app.painted.begin(), app.painted.end(), hwnd) == app.painted.end())
+        app.painted.push_back(hwnd);
+    app.afterFrame->Post();
 }
 
 void Register(HWND hwnd, QWidget* window) {

@@ -473,6 +473,7 @@ void Present(HWND hwnd, const RECT& rect) {
             store->flush(client->openRegion +
                              painted.translated(client->mapTo(frame, QPoint(0, 0))),
                          frame->windowHandle());
+        qtbackend::FramePainted(hwnd);
         return;
     }
     const QRegion rest = QRegion(qtbackend::ToQRect(rect)) - client->showing;

@@ -49,6 +49,10 @@ template <class T> T* LookupAs(HWND hwnd) {
 void Retire(HWND hwnd);
 // Deletes retired windows when that is safe.
 void DeleteRetired();
+// A frame's client area was shown: what waits for the frame (its caption, the settling of its
+// store) follows once the events now due are handled. Qt's paint events tell this themselves;
+// a paint flushed outside one tells it here.
+void FramePainted(HWND hwnd);
 
 // A menu bar for a frame, in the window rather than the desktop's: the one measured for the
 // metrics while it is still unused, else a new one.
