@@ -24,6 +24,16 @@ struct OffScreen {
     int width = 0, height = 0;
 };
 
+// What the real context of a paint holds, as the drawing calls left it, so that a call asks
+// GDI for a change only when it draws with something else: the pen selected (the context's
+// own colour pen for plain ones; null until a line is drawn) and the colours of that pen
+// and of the colour brush.
+struct Drawn {
+    HGDIOBJ pen = nullptr;
+    COLORREF penColour = 0, brushColour = 0;
+    bool penColourSet = false, brushColourSet = false;
+};
+
 // A paint in progress, under the device context handed to the game: the real BeginPaint's
 // record, and the picture off the screen when the paint goes there.
 struct Painting {
@@ -31,6 +41,7 @@ struct Painting {
     PAINTSTRUCT ps;
     OffScreen* offScreen;
     int saved; // the memory context's state before the paint, restored after it
+    Drawn drawn;
 };
 
 std::unordered_map<HDC, Painting>& Paints() {
@@ -43,14 +54,35 @@ std::unordered_map<HWND, OffScreen>& OffScreens() {
     return offScreens;
 }
 
-// The pen and brush of the picture being painted, known here so that selecting what it holds
-// already (the game puts the stock black pen back into a context that holds it) asks GDI
-// nothing. A paint starts from a context's defaults, as the state saved before it has them.
-struct Selected {
-    Native dc = nullptr;
-    Native pen = nullptr, brush = nullptr;
-};
-Selected g_selected;
+// The paint last drawn into, found without a look-up while it draws.
+HDC g_lastDc = nullptr;
+Painting* g_lastPainting = nullptr;
+
+// What the real context of a paint holds; a context that is none of a paint's (none is
+// handed out) gets a record of its own that knows nothing, so every call asks GDI.
+Drawn& DrawnOf(HDC dc) {
+    if (dc != g_lastDc || !g_lastPainting) {
+        auto it = Paints().find(dc);
+        if (it == Paints().end()) {
+            static Drawn unknown;
+            unknown = Drawn{};
+            return unknown;
+        }
+        g_lastDc = dc;
+        g_lastPainting = &it->second;
+    }
+    return g_lastPainting->drawn;
+}
+
+HGDIOBJ ColourPen() {
+    static HGDIOBJ pen = GetStockObject(DC_PEN);
+    return pen;
+}
+
+HBRUSH ColourBrush() {
+    static auto brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    return brush;
+}
 
 // The frame whose BeginPaint is running with a picture off the screen: its erase goes there.
 HWND g_erasing = nullptr;
@@ -152,8 +184,9 @@ Native BeginPainting(Native hwnd, NativeRect* update, bool* erase) {
                           ps.rcPaint.bottom);
     if (!saved) o = nullptr;
     HDC dc = o ? o->dc : windowDc;
-    Paints()[dc] = Painting{window, ps, o, saved};
-    if (o) g_selected = Selected{dc, GetStockObject(BLACK_PEN), GetStockObject(WHITE_BRUSH)};
+    Paints()[dc] = Painting{window, ps, o, saved, Drawn{}};
+    g_lastDc = nullptr; // the map may have moved what it holds
+    g_lastPainting = nullptr;
     *update = NativeRect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
     *erase = ps.fErase != 0;
     return dc;
@@ -168,10 +201,11 @@ void EndPainting(Native, Native dc) {
         BitBlt(p.ps.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, p.offScreen->dc, r.left,
                r.top, SRCCOPY);
         RestoreDC(p.offScreen->dc, p.saved);
-        if (g_selected.dc == p.offScreen->dc) g_selected = Selected{};
     }
     EndPaint(p.hwnd, &p.ps);
     Paints().erase(it);
+    g_lastDc = nullptr;
+    g_lastPainting = nullptr;
 }
 
 // Inside the paint the window gets the erase with the drawing at EndPaint. Outside one (a size
@@ -228,26 +262,61 @@ Native StockObject(int index) {
     return object;
 }
 
-Native Select(Native dc, Native object) {
-    Selected& s = g_selected;
-    if (dc == s.dc && (object == s.pen || object == s.brush)) return object;
-    HGDIOBJ previous = SelectObject(static_cast<HDC>(dc), static_cast<HGDIOBJ>(object));
-    if (dc == s.dc && previous) {
-        if (previous == s.pen)
-            s.pen = object;
-        else if (previous == s.brush)
-            s.brush = object;
+ObjectKindOf Describe(Native object) {
+    const auto handle = static_cast<HGDIOBJ>(object);
+    switch (GetObjectType(handle)) {
+    case OBJ_PEN: {
+        LOGPEN pen{};
+        if (GetObjectW(handle, sizeof pen, &pen) != sizeof pen) return ObjectKindOf{1, false, 0};
+        const bool plain =
+            pen.lopnStyle == PS_SOLID && pen.lopnWidth.x <= 1 && (pen.lopnColor >> 24) == 0;
+        return ObjectKindOf{1, plain, pen.lopnColor};
     }
-    return previous;
+    case OBJ_BRUSH: {
+        LOGBRUSH brush{};
+        if (GetObjectW(handle, sizeof brush, &brush) != sizeof brush)
+            return ObjectKindOf{2, false, 0};
+        const bool plain = brush.lbStyle == BS_SOLID && (brush.lbColor >> 24) == 0;
+        return ObjectKindOf{2, plain, brush.lbColor};
+    }
+    default: return ObjectKindOf{0, false, 0};
+    }
 }
 
+Native CurrentObject(Native dc, bool pen) {
+    return GetCurrentObject(static_cast<HDC>(dc), pen ? OBJ_PEN : OBJ_BRUSH);
+}
+
+Native Select(Native dc, Native object) {
+    return SelectObject(static_cast<HDC>(dc), static_cast<HGDIOBJ>(object));
+}
+
+// A pen that a paint's context still holds from its last line is put out of it first, so that
+// GDI deletes it now.
 bool DeleteGdiObject(Native object) {
-    return DeleteObject(static_cast<HGDIOBJ>(object)) != 0;
+    const auto handle = static_cast<HGDIOBJ>(object);
+    for (auto& [dc, painting] : Paints())
+        if (painting.drawn.pen == handle) {
+            SelectObject(dc, ColourPen());
+            painting.drawn.pen = ColourPen();
+        }
+    return DeleteObject(handle) != 0;
 }
 
-void Fill(Native dc, const NativeRect& rect, Native brush) {
+void Fill(Native dc, const NativeRect& rect, const Ink& brush) {
+    const auto context = static_cast<HDC>(dc);
     const RECT r{rect.left, rect.top, rect.right, rect.bottom};
-    FillRect(static_cast<HDC>(dc), &r, static_cast<HBRUSH>(brush));
+    if (!brush.plain) {
+        FillRect(context, &r, static_cast<HBRUSH>(brush.object));
+        return;
+    }
+    Drawn& d = DrawnOf(context);
+    if (!d.brushColourSet || d.brushColour != brush.colour) {
+        SetDCBrushColor(context, brush.colour);
+        d.brushColour = brush.colour;
+        d.brushColourSet = true;
+    }
+    FillRect(context, &r, ColourBrush());
 }
 
 void MoveTo(Native dc, int x, int y, int* oldX, int* oldY) {
@@ -257,8 +326,20 @@ void MoveTo(Native dc, int x, int y, int* oldX, int* oldY) {
     *oldY = old.y;
 }
 
-bool LineTo(Native dc, int x, int y) {
-    return ::LineTo(static_cast<HDC>(dc), x, y) != 0;
+bool LineTo(Native dc, int x, int y, const Ink& pen) {
+    const auto context = static_cast<HDC>(dc);
+    Drawn& d = DrawnOf(context);
+    const HGDIOBJ wanted = pen.plain ? ColourPen() : static_cast<HGDIOBJ>(pen.object);
+    if (wanted && d.pen != wanted) {
+        SelectObject(context, wanted);
+        d.pen = wanted;
+    }
+    if (pen.plain && (!d.penColourSet || d.penColour != pen.colour)) {
+        SetDCPenColor(context, pen.colour);
+        d.penColour = pen.colour;
+        d.penColourSet = true;
+    }
+    return ::LineTo(context, x, y) != 0;
 }
 
 } // namespace win32
