@@ -148,15 +148,21 @@ OffScreen* Fit(HWND hwnd, int width, int height) {
 }
 
 // Clips the picture as the window's device context is clipped: its system region, in screen
-// coordinates, moved to the client area's. False when the region cannot be read.
-bool ClipLike(HDC windowDc, HDC picture) {
+// coordinates, moved to the client area's. A region that covers the whole picture is not
+// selected: it would clip nothing, and GDI draws faster with no region to clip to. False when
+// the region cannot be read.
+bool ClipLike(HDC windowDc, const OffScreen& picture) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (!region) return false;
     POINT origin{};
     const bool read = GetRandomRgn(windowDc, region, SYSRGN) == 1 && GetDCOrgEx(windowDc, &origin);
     if (read) {
         OffsetRgn(region, -origin.x, -origin.y);
-        SelectClipRgn(picture, region);
+        RECT box{};
+        const bool whole = GetRgnBox(region, &box) == SIMPLEREGION && box.left <= 0 &&
+                           box.top <= 0 && box.right >= picture.width &&
+                           box.bottom >= picture.height;
+        if (!whole) SelectClipRgn(picture.dc, region);
     }
     DeleteObject(region);
     return read;
@@ -179,7 +185,7 @@ Native BeginPainting(Native hwnd, NativeRect* update, bool* erase) {
     g_erasingInto = nullptr;
     if (!windowDc) return nullptr;
     int saved = o ? SaveDC(o->dc) : 0;
-    if (saved && !ClipLike(windowDc, o->dc))
+    if (saved && !ClipLike(windowDc, *o))
         IntersectClipRect(o->dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right,
                           ps.rcPaint.bottom);
     if (!saved) o = nullptr;
@@ -225,7 +231,7 @@ bool EraseOffScreen(Native hwnd, Native dc, std::int32_t* answer) {
                             : nullptr;
     if (o && brush) {
         const int saved = SaveDC(o->dc);
-        if (saved && ClipLike(static_cast<HDC>(dc), o->dc)) {
+        if (saved && ClipLike(static_cast<HDC>(dc), *o)) {
             const RECT whole{0, 0, o->width, o->height};
             FillRect(o->dc, &whole, brush);
         }

@@ -6,6 +6,7 @@
 #include "common/clamp.h"
 #include "tables.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -136,12 +137,21 @@ HPEN CreatePen(std::int16_t style, std::int16_t width, COLORREF colour) {
     return Objects().Add(e);
 }
 
+// The number of each stock object is kept, checked against the table before it is used.
 HGDIOBJ GetStockObject(std::int16_t object) {
+    static std::array<HGDIOBJ, 32> known{};
+    const bool small = object >= 0 && object < static_cast<std::int16_t>(known.size());
     const Native native = StockObject(object);
     if (!native) return 0;
+    if (small) {
+        const HGDIOBJ n = known[static_cast<std::size_t>(object)];
+        const ObjectEntry* e = Objects().At(n);
+        if (e && e->native == native && e->stock) return n;
+    }
     HGDIOBJ n = Objects().Find(native);
     if (!n) n = Objects().Add(Described(native));
     if (ObjectEntry* e = Objects().At(n)) e->stock = true;
+    if (small) known[static_cast<std::size_t>(object)] = n;
     return n;
 }
 
