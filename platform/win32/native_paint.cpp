@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace win32 {
 
@@ -27,11 +29,16 @@ struct OffScreen {
 // What the real context of a paint holds, as the drawing calls left it, so that a call asks
 // GDI for a change only when it draws with something else: the pen selected (the context's
 // own colour pen for plain ones; null until a line is drawn) and the colours of that pen
-// and of the colour brush.
+// and of the colour brush. And what the paint changed in the context, put back at its end:
+// the pen it held before the first line, the objects of other kinds it held before they were
+// selected, the clip region, the current position (the point (0, 0) before every paint).
 struct Drawn {
     HGDIOBJ pen = nullptr;
     COLORREF penColour = 0, brushColour = 0;
     bool penColourSet = false, brushColourSet = false;
+    HGDIOBJ firstPen = nullptr;
+    std::vector<HGDIOBJ> others;
+    bool clipped = false, moved = false;
 };
 
 // A paint in progress, under the device context handed to the game: the real BeginPaint's
@@ -40,7 +47,6 @@ struct Painting {
     HWND hwnd;
     PAINTSTRUCT ps;
     OffScreen* offScreen;
-    int saved; // the memory context's state before the paint, restored after it
     Drawn drawn;
 };
 
@@ -149,9 +155,9 @@ OffScreen* Fit(HWND hwnd, int width, int height) {
 
 // Clips the picture as the window's device context is clipped: its system region, in screen
 // coordinates, moved to the client area's. A region that covers the whole picture is not
-// selected: it would clip nothing, and GDI draws faster with no region to clip to. False when
-// the region cannot be read.
-bool ClipLike(HDC windowDc, const OffScreen& picture) {
+// selected: it would clip nothing, and GDI draws faster with no region to clip to (*clipped
+// tells which). False when the region cannot be read.
+bool ClipLike(HDC windowDc, const OffScreen& picture, bool* clipped) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (!region) return false;
     POINT origin{};
@@ -163,6 +169,7 @@ bool ClipLike(HDC windowDc, const OffScreen& picture) {
                            box.top <= 0 && box.right >= picture.width &&
                            box.bottom >= picture.height;
         if (!whole) SelectClipRgn(picture.dc, region);
+        *clipped = !whole;
     }
     DeleteObject(region);
     return read;
@@ -184,13 +191,14 @@ Native BeginPainting(Native hwnd, NativeRect* update, bool* erase) {
     g_erasing = nullptr;
     g_erasingInto = nullptr;
     if (!windowDc) return nullptr;
-    int saved = o ? SaveDC(o->dc) : 0;
-    if (saved && !ClipLike(windowDc, *o))
+    Drawn drawn;
+    if (o && !ClipLike(windowDc, *o, &drawn.clipped)) {
         IntersectClipRect(o->dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right,
                           ps.rcPaint.bottom);
-    if (!saved) o = nullptr;
+        drawn.clipped = true;
+    }
     HDC dc = o ? o->dc : windowDc;
-    Paints()[dc] = Painting{window, ps, o, saved, Drawn{}};
+    Paints()[dc] = Painting{window, ps, o, std::move(drawn)};
     g_lastDc = nullptr; // the map may have moved what it holds
     g_lastPainting = nullptr;
     *update = NativeRect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
@@ -204,9 +212,16 @@ void EndPainting(Native, Native dc) {
     Painting& p = it->second;
     if (p.offScreen) {
         const RECT& r = p.ps.rcPaint;
-        BitBlt(p.ps.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, p.offScreen->dc, r.left,
-               r.top, SRCCOPY);
-        RestoreDC(p.offScreen->dc, p.saved);
+        const HDC picture = p.offScreen->dc;
+        BitBlt(p.ps.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, picture, r.left, r.top,
+               SRCCOPY);
+        // The picture as the paint found it, for the next one (cheaper than SaveDC/RestoreDC).
+        Drawn& d = p.drawn;
+        for (auto object = d.others.rbegin(); object != d.others.rend(); ++object)
+            SelectObject(picture, *object);
+        if (d.firstPen) SelectObject(picture, d.firstPen);
+        if (d.clipped) SelectClipRgn(picture, nullptr);
+        if (d.moved) MoveToEx(picture, 0, 0, nullptr);
     }
     EndPaint(p.hwnd, &p.ps);
     Paints().erase(it);
@@ -231,7 +246,8 @@ bool EraseOffScreen(Native hwnd, Native dc, std::int32_t* answer) {
                             : nullptr;
     if (o && brush) {
         const int saved = SaveDC(o->dc);
-        if (saved && ClipLike(static_cast<HDC>(dc), *o)) {
+        bool clipped = false;
+        if (saved && ClipLike(static_cast<HDC>(dc), *o, &clipped)) {
             const RECT whole{0, 0, o->width, o->height};
             FillRect(o->dc, &whole, brush);
         }
@@ -294,7 +310,16 @@ Native CurrentObject(Native dc, bool pen) {
 }
 
 Native Select(Native dc, Native object) {
-    return SelectObject(static_cast<HDC>(dc), static_cast<HGDIOBJ>(object));
+    const auto context = static_cast<HDC>(dc);
+    const auto handle = static_cast<HGDIOBJ>(object);
+    Drawn& d = DrawnOf(context);
+    if (GetObjectType(handle) == OBJ_REGION) {
+        d.clipped = true; // a region selected is the clip region; its answer is no object
+        return SelectObject(context, handle);
+    }
+    HGDIOBJ previous = SelectObject(context, handle);
+    if (previous) d.others.push_back(previous);
+    return previous;
 }
 
 // A pen that a paint's context still holds from its last line is put out of it first, so that
@@ -328,6 +353,7 @@ void Fill(Native dc, const NativeRect& rect, const Ink& brush) {
 void MoveTo(Native dc, int x, int y, int* oldX, int* oldY) {
     POINT old{};
     MoveToEx(static_cast<HDC>(dc), x, y, &old);
+    DrawnOf(static_cast<HDC>(dc)).moved = true;
     *oldX = old.x;
     *oldY = old.y;
 }
@@ -337,7 +363,8 @@ bool LineTo(Native dc, int x, int y, const Ink& pen) {
     Drawn& d = DrawnOf(context);
     const HGDIOBJ wanted = pen.plain ? ColourPen() : static_cast<HGDIOBJ>(pen.object);
     if (wanted && d.pen != wanted) {
-        SelectObject(context, wanted);
+        HGDIOBJ previous = SelectObject(context, wanted);
+        if (!d.firstPen) d.firstPen = previous;
         d.pen = wanted;
     }
     if (pen.plain && (!d.penColourSet || d.penColour != pen.colour)) {
@@ -345,6 +372,7 @@ bool LineTo(Native dc, int x, int y, const Ink& pen) {
         d.penColour = pen.colour;
         d.penColourSet = true;
     }
+    d.moved = true;
     return ::LineTo(context, x, y) != 0;
 }
 
