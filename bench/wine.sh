@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, on an X server of its own: its board view's paint timing
 # (bench/windows/paint_timing.exe: the full paint of a 99 x 99 board in a 2000 x 2000 client,
-# the paint after one move, a plain fill), and the warm start of pelmora.exe until its window is
-# mapped next to the Linux program's, runs of the two taking turns, Wine's server kept running
+# the paint after one move, a plain fill), the floors under the first two
+# (bench/windows/paint_floor.exe: the same paint after a move and the same real GDI calls for
+# the board, by the bare API), and the warm start of pelmora.exe until its window is mapped
+# next to the Linux program's, runs of the two taking turns, Wine's server kept running
 # between them. Prints "name value" lines, times in microseconds, last.
 # Usage: bench/wine.sh [Windows build dir] [Linux build dir] [start-up runs] [repetitions]
 #        (default: build/win, build/bench, 10 runs, 9 repetitions)
@@ -18,7 +20,9 @@ wait_seconds=60 # for any one wait
 # shellcheck source=../tests/harness.sh
 . "$here/../tests/harness.sh"
 timing="$win/bench/windows/paint_timing.exe"
+floor="$win/bench/windows/paint_floor.exe"
 [ -f "$timing" ] || fail "no $timing (build the Windows program: cmake/windows-x64.cmake)"
+[ -f "$floor" ] || fail "no $floor (build the Windows program: cmake/windows-x64.cmake)"
 [ -f "$win/pelmora.exe" ] || fail "no $win/pelmora.exe"
 [ -x "$linux/pelmora" ] || fail "no $linux/pelmora"
 loader=
@@ -44,6 +48,8 @@ export QT_QPA_PLATFORM=xcb
 # The paint timing in a prefix of its own (the 99 x 99 game it stores stays there).
 "$here/../cmake/wine-run" --prefix "$work/paint" "$timing" "$reps" >"$work/paint.out" ||
   fail "paint_timing failed: $(tail -n 3 "$work/paint.out")"
+"$here/../cmake/wine-run" --prefix "$work/paint" "$floor" "$reps" >>"$work/paint.out" ||
+  fail "paint_floor failed: $(tail -n 3 "$work/paint.out")"
 
 # Starts, as bench/startup.sh times them: from the start of the process until the X server
 # maps its top-level window. The start prefix is made once and its server kept running, so

@@ -533,6 +533,8 @@ TEST_F(Paint, APaintThatDeletesWhatItMakesLeavesNoDrawingObjectBehind) {
         MoveTo(dc, 0, 6);
         LineTo(dc, 9, 6);
         deleteSelected = DeleteObject(pen); // still selected: refused
+        MoveTo(dc, 0, 7);                   // and it still draws while selected
+        LineTo(dc, 9, 7);
         restored = SelectObject(dc, firstPen);
         DeleteObject(pen);
         deleteStock = DeleteObject(GetStockObject(BLACK_PEN));
@@ -544,6 +546,7 @@ TEST_F(Paint, APaintThatDeletesWhatItMakesLeavesNoDrawingObjectBehind) {
         EXPECT_EQ(deleteSelected, FALSE);
     }
     EXPECT_EQ(deleteStock, TRUE);
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(Pixel(hwnd, x, 7), kInk) << x;
     EXPECT_EQ(testing_platform::LiveDrawingObjects(), before);
     // The count sees a brush that a paint forgets.
     PaintWhole(hwnd, [](HDC) { CreateSolidBrush(kInk); });

@@ -111,11 +111,30 @@ void Invalidate(Native hwnd, const NativeRect* rect, bool erase);
 Native SolidBrush(std::uint32_t colour);
 Native SolidPen(int style, int width, std::uint32_t colour);
 Native StockObject(int index);
+// What a real object is, and whether it draws as its colour alone: a solid brush, a solid pen
+// at most one pixel wide, either of a plain RGB colour.
+struct ObjectKindOf {
+    int kind; // 0 other, 1 pen, 2 brush
+    bool plain;
+    std::uint32_t colour;
+};
+ObjectKindOf Describe(Native object);
+// The real pen (or brush) selected into the context.
+Native CurrentObject(Native dc, bool pen);
+// Selects a real object of any other kind (the pens and brushes of a paint are put into the
+// real context by the drawing calls that need them).
 Native Select(Native dc, Native object);
 bool DeleteGdiObject(Native object);
-void Fill(Native dc, const NativeRect& rect, Native brush);
+// How a drawing call draws: with the colour alone, or with a real object (null: whatever the
+// context holds).
+struct Ink {
+    bool plain;
+    std::uint32_t colour;
+    Native object;
+};
+void Fill(Native dc, const NativeRect& rect, const Ink& brush);
 void MoveTo(Native dc, int x, int y, int* oldX, int* oldY);
-bool LineTo(Native dc, int x, int y);
+bool LineTo(Native dc, int x, int y, const Ink& pen);
 
 // Dialogs: a modal run of a DLGTEMPLATE in its binary form. The dialog's messages go to
 // CallDialogProcedure with `run`.

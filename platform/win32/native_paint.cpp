@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace win32 {
 
@@ -24,13 +26,28 @@ struct OffScreen {
     int width = 0, height = 0;
 };
 
+// What the real context of a paint holds, as the drawing calls left it, so that a call asks
+// GDI for a change only when it draws with something else: the pen selected (the context's
+// own colour pen for plain ones; null until a line is drawn) and the colours of that pen
+// and of the colour brush. And what the paint changed in the context, put back at its end:
+// the pen it held before the first line, the objects of other kinds it held before they were
+// selected, the clip region, the current position (the point (0, 0) before every paint).
+struct Drawn {
+    HGDIOBJ pen = nullptr;
+    COLORREF penColour = 0, brushColour = 0;
+    bool penColourSet = false, brushColourSet = false;
+    HGDIOBJ firstPen = nullptr;
+    std::vector<HGDIOBJ> others;
+    bool clipped = false, moved = false;
+};
+
 // A paint in progress, under the device context handed to the game: the real BeginPaint's
 // record, and the picture off the screen when the paint goes there.
 struct Painting {
     HWND hwnd;
     PAINTSTRUCT ps;
     OffScreen* offScreen;
-    int saved; // the memory context's state before the paint, restored after it
+    Drawn drawn;
 };
 
 std::unordered_map<HDC, Painting>& Paints() {
@@ -43,14 +60,35 @@ std::unordered_map<HWND, OffScreen>& OffScreens() {
     return offScreens;
 }
 
-// The pen and brush of the picture being painted, known here so that selecting what it holds
-// already (the game puts the stock black pen back into a context that holds it) asks GDI
-// nothing. A paint starts from a context's defaults, as the state saved before it has them.
-struct Selected {
-    Native dc = nullptr;
-    Native pen = nullptr, brush = nullptr;
-};
-Selected g_selected;
+// The paint last drawn into, found without a look-up while it draws.
+HDC g_lastDc = nullptr;
+Painting* g_lastPainting = nullptr;
+
+// What the real context of a paint holds; a context that is none of a paint's (none is
+// handed out) gets a record of its own that knows nothing, so every call asks GDI.
+Drawn& DrawnOf(HDC dc) {
+    if (dc != g_lastDc || !g_lastPainting) {
+        auto it = Paints().find(dc);
+        if (it == Paints().end()) {
+            static Drawn unknown;
+            unknown = Drawn{};
+            return unknown;
+        }
+        g_lastDc = dc;
+        g_lastPainting = &it->second;
+    }
+    return g_lastPainting->drawn;
+}
+
+HGDIOBJ ColourPen() {
+    static HGDIOBJ pen = GetStockObject(DC_PEN);
+    return pen;
+}
+
+HBRUSH ColourBrush() {
+    static auto brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    return brush;
+}
 
 // The frame whose BeginPaint is running with a picture off the screen: its erase goes there.
 HWND g_erasing = nullptr;
@@ -116,15 +154,22 @@ OffScreen* Fit(HWND hwnd, int width, int height) {
 }
 
 // Clips the picture as the window's device context is clipped: its system region, in screen
-// coordinates, moved to the client area's. False when the region cannot be read.
-bool ClipLike(HDC windowDc, HDC picture) {
+// coordinates, moved to the client area's. A region that covers the whole picture is not
+// selected: it would clip nothing, and GDI draws faster with no region to clip to (*clipped
+// tells which). False when the region cannot be read.
+bool ClipLike(HDC windowDc, const OffScreen& picture, bool* clipped) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     if (!region) return false;
     POINT origin{};
     const bool read = GetRandomRgn(windowDc, region, SYSRGN) == 1 && GetDCOrgEx(windowDc, &origin);
     if (read) {
         OffsetRgn(region, -origin.x, -origin.y);
-        SelectClipRgn(picture, region);
+        RECT box{};
+        const bool whole = GetRgnBox(region, &box) == SIMPLEREGION && box.left <= 0 &&
+                           box.top <= 0 && box.right >= picture.width &&
+                           box.bottom >= picture.height;
+        if (!whole) SelectClipRgn(picture.dc, region);
+        *clipped = !whole;
     }
     DeleteObject(region);
     return read;
@@ -146,14 +191,16 @@ Native BeginPainting(Native hwnd, NativeRect* update, bool* erase) {
     g_erasing = nullptr;
     g_erasingInto = nullptr;
     if (!windowDc) return nullptr;
-    int saved = o ? SaveDC(o->dc) : 0;
-    if (saved && !ClipLike(windowDc, o->dc))
+    Drawn drawn;
+    if (o && !ClipLike(windowDc, *o, &drawn.clipped)) {
         IntersectClipRect(o->dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right,
                           ps.rcPaint.bottom);
-    if (!saved) o = nullptr;
+        drawn.clipped = true;
+    }
     HDC dc = o ? o->dc : windowDc;
-    Paints()[dc] = Painting{window, ps, o, saved};
-    if (o) g_selected = Selected{dc, GetStockObject(BLACK_PEN), GetStockObject(WHITE_BRUSH)};
+    Paints()[dc] = Painting{window, ps, o, std::move(drawn)};
+    g_lastDc = nullptr; // the map may have moved what it holds
+    g_lastPainting = nullptr;
     *update = NativeRect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
     *erase = ps.fErase != 0;
     return dc;
@@ -165,13 +212,21 @@ void EndPainting(Native, Native dc) {
     Painting& p = it->second;
     if (p.offScreen) {
         const RECT& r = p.ps.rcPaint;
-        BitBlt(p.ps.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, p.offScreen->dc, r.left,
-               r.top, SRCCOPY);
-        RestoreDC(p.offScreen->dc, p.saved);
-        if (g_selected.dc == p.offScreen->dc) g_selected = Selected{};
+        const HDC picture = p.offScreen->dc;
+        BitBlt(p.ps.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, picture, r.left, r.top,
+               SRCCOPY);
+        // The picture as the paint found it, for the next one (cheaper than SaveDC/RestoreDC).
+        Drawn& d = p.drawn;
+        for (auto object = d.others.rbegin(); object != d.others.rend(); ++object)
+            SelectObject(picture, *object);
+        if (d.firstPen) SelectObject(picture, d.firstPen);
+        if (d.clipped) SelectClipRgn(picture, nullptr);
+        if (d.moved) MoveToEx(picture, 0, 0, nullptr);
     }
     EndPaint(p.hwnd, &p.ps);
     Paints().erase(it);
+    g_lastDc = nullptr;
+    g_lastPainting = nullptr;
 }
 
 // Inside the paint the window gets the erase with the drawing at EndPaint. Outside one (a size
@@ -191,7 +246,8 @@ bool EraseOffScreen(Native hwnd, Native dc, std::int32_t* answer) {
                             : nullptr;
     if (o && brush) {
         const int saved = SaveDC(o->dc);
-        if (saved && ClipLike(static_cast<HDC>(dc), o->dc)) {
+        bool clipped = false;
+        if (saved && ClipLike(static_cast<HDC>(dc), *o, &clipped)) {
             const RECT whole{0, 0, o->width, o->height};
             FillRect(o->dc, &whole, brush);
         }
@@ -228,37 +284,96 @@ Native StockObject(int index) {
     return object;
 }
 
-Native Select(Native dc, Native object) {
-    Selected& s = g_selected;
-    if (dc == s.dc && (object == s.pen || object == s.brush)) return object;
-    HGDIOBJ previous = SelectObject(static_cast<HDC>(dc), static_cast<HGDIOBJ>(object));
-    if (dc == s.dc && previous) {
-        if (previous == s.pen)
-            s.pen = object;
-        else if (previous == s.brush)
-            s.brush = object;
+ObjectKindOf Describe(Native object) {
+    const auto handle = static_cast<HGDIOBJ>(object);
+    switch (GetObjectType(handle)) {
+    case OBJ_PEN: {
+        LOGPEN pen{};
+        if (GetObjectW(handle, sizeof pen, &pen) != sizeof pen) return ObjectKindOf{1, false, 0};
+        const bool plain =
+            pen.lopnStyle == PS_SOLID && pen.lopnWidth.x <= 1 && (pen.lopnColor >> 24) == 0;
+        return ObjectKindOf{1, plain, pen.lopnColor};
     }
+    case OBJ_BRUSH: {
+        LOGBRUSH brush{};
+        if (GetObjectW(handle, sizeof brush, &brush) != sizeof brush)
+            return ObjectKindOf{2, false, 0};
+        const bool plain = brush.lbStyle == BS_SOLID && (brush.lbColor >> 24) == 0;
+        return ObjectKindOf{2, plain, brush.lbColor};
+    }
+    default: return ObjectKindOf{0, false, 0};
+    }
+}
+
+Native CurrentObject(Native dc, bool pen) {
+    return GetCurrentObject(static_cast<HDC>(dc), pen ? OBJ_PEN : OBJ_BRUSH);
+}
+
+Native Select(Native dc, Native object) {
+    const auto context = static_cast<HDC>(dc);
+    const auto handle = static_cast<HGDIOBJ>(object);
+    Drawn& d = DrawnOf(context);
+    if (GetObjectType(handle) == OBJ_REGION) {
+        d.clipped = true; // a region selected is the clip region; its answer is no object
+        return SelectObject(context, handle);
+    }
+    HGDIOBJ previous = SelectObject(context, handle);
+    if (previous) d.others.push_back(previous);
     return previous;
 }
 
+// A pen that a paint's context still holds from its last line is put out of it first, so that
+// GDI deletes it now.
 bool DeleteGdiObject(Native object) {
-    return DeleteObject(static_cast<HGDIOBJ>(object)) != 0;
+    const auto handle = static_cast<HGDIOBJ>(object);
+    for (auto& [dc, painting] : Paints())
+        if (painting.drawn.pen == handle) {
+            SelectObject(dc, ColourPen());
+            painting.drawn.pen = ColourPen();
+        }
+    return DeleteObject(handle) != 0;
 }
 
-void Fill(Native dc, const NativeRect& rect, Native brush) {
+void Fill(Native dc, const NativeRect& rect, const Ink& brush) {
+    const auto context = static_cast<HDC>(dc);
     const RECT r{rect.left, rect.top, rect.right, rect.bottom};
-    FillRect(static_cast<HDC>(dc), &r, static_cast<HBRUSH>(brush));
+    if (!brush.plain) {
+        FillRect(context, &r, static_cast<HBRUSH>(brush.object));
+        return;
+    }
+    Drawn& d = DrawnOf(context);
+    if (!d.brushColourSet || d.brushColour != brush.colour) {
+        SetDCBrushColor(context, brush.colour);
+        d.brushColour = brush.colour;
+        d.brushColourSet = true;
+    }
+    FillRect(context, &r, ColourBrush());
 }
 
 void MoveTo(Native dc, int x, int y, int* oldX, int* oldY) {
     POINT old{};
     MoveToEx(static_cast<HDC>(dc), x, y, &old);
+    DrawnOf(static_cast<HDC>(dc)).moved = true;
     *oldX = old.x;
     *oldY = old.y;
 }
 
-bool LineTo(Native dc, int x, int y) {
-    return ::LineTo(static_cast<HDC>(dc), x, y) != 0;
+bool LineTo(Native dc, int x, int y, const Ink& pen) {
+    const auto context = static_cast<HDC>(dc);
+    Drawn& d = DrawnOf(context);
+    const HGDIOBJ wanted = pen.plain ? ColourPen() : static_cast<HGDIOBJ>(pen.object);
+    if (wanted && d.pen != wanted) {
+        HGDIOBJ previous = SelectObject(context, wanted);
+        if (!d.firstPen) d.firstPen = previous;
+        d.pen = wanted;
+    }
+    if (pen.plain && (!d.penColourSet || d.penColour != pen.colour)) {
+        SetDCPenColor(context, pen.colour);
+        d.penColour = pen.colour;
+        d.penColourSet = true;
+    }
+    d.moved = true;
+    return ::LineTo(context, x, y) != 0;
 }
 
 } // namespace win32

@@ -79,7 +79,7 @@ WORD RegisterClass(const WNDCLASS* wc) {
     const std::string key = Key(wc->lpszClassName);
     const std::uint16_t atom =
         RegisterFrameClass(Wide(wc->lpszClassName), wc->style, Icons().NativeOf(wc->hIcon),
-                           Icons().NativeOf(wc->hCursor), Objects().NativeOf(wc->hbrBackground));
+                           Icons().NativeOf(wc->hCursor), RealObject(wc->hbrBackground));
     if (atom == 0) return 0;
     ClassRecord record;
     record.proc = wc->lpfnWndProc;
