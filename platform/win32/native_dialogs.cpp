@@ -171,21 +171,31 @@ bool DrawsDialogText(HDC dc, const std::wstring& face) {
 
 } // namespace
 
+// The system's fonts are listed only when none of the interface fonts will do, as on a Windows
+// set to another language and under Wine.
 const std::wstring& DialogFontName() {
     static const std::wstring name = [] {
         const HDC screen = GetDC(nullptr);
-        std::vector<std::wstring> faces(std::begin(kJapaneseUiFonts), std::end(kJapaneseUiFonts));
-        LOGFONTW japanese{};
-        japanese.lfCharSet = SHIFTJIS_CHARSET;
-        EnumFontFamiliesExW(screen, &japanese, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
-        std::wstring found = kJapaneseUiFonts[0];
-        for (const std::wstring& face : faces)
+        std::wstring found;
+        for (const wchar_t* face : kJapaneseUiFonts)
             if (DrawsDialogText(screen, face)) {
                 found = face;
                 break;
             }
+        if (found.empty()) {
+            std::vector<std::wstring> faces;
+            LOGFONTW japanese{};
+            japanese.lfCharSet = SHIFTJIS_CHARSET;
+            EnumFontFamiliesExW(screen, &japanese, CollectFace, reinterpret_cast<LPARAM>(&faces),
+                                0);
+            for (const std::wstring& face : faces)
+                if (DrawsDialogText(screen, face)) {
+                    found = face;
+                    break;
+                }
+        }
         ReleaseDC(nullptr, screen);
-        return found;
+        return found.empty() ? std::wstring(kJapaneseUiFonts[0]) : found;
     }();
     return name;
 }
