@@ -154,6 +154,7 @@ if [ -s "${work}/wine" ]; then
   wine_move=$(value "$work/wine" wine_PaintAfterOneMove 2)
   wine_start=$(value "$work/wine" wine_start 2)
   linux_start=$(value "$work/wine" linux_start 2)
+  wine_empty=$(value "$work/wine" wine_empty_start 2)
 fi
 echo
 echo "== goals"
@@ -163,7 +164,8 @@ awk -v start="$start" -v rss="$rss" -v big="$rss_big" -v paint="$paint" -v fill=
   -v er="$empty_real" -v ec="$empty_cpu" -v es="$empty_server" \
   -v wgr="${wl_game_real:-}" -v wgc="${wl_game_cpu:-}" -v wgs="${wl_game_server:-}" \
   -v wer="${wl_empty_real:-}" -v wec="${wl_empty_cpu:-}" -v wes="${wl_empty_server:-}" \
-  -v wp="${wine_paint:-}" -v wm="${wine_move:-}" -v ws="${wine_start:-}" -v ls="${linux_start:-}" '
+  -v wp="${wine_paint:-}" -v wm="${wine_move:-}" -v ws="${wine_start:-}" -v ls="${linux_start:-}" \
+  -v we="${wine_empty:-}" '
 function row(measure, value, goal) { printf "| %s | %s | %s |\n", measure, value, goal }
 BEGIN {
   print "| measure | this run | goal |"
@@ -178,7 +180,7 @@ BEGIN {
   if (wp != "") {
     row("Windows under Wine: full paint of 99 x 99 (ms; / the Linux program on Xvfb)", sprintf("%.1f ms; %.1f", wp / 1000, wp / 1000 / qt), "<= 16.7 ms; <= 4")
     row("Windows under Wine: paint after one move", sprintf("%.0f us", wm), "<= 50 us")
-    row("Windows under Wine: warm start / the Linux program", sprintf("%.2f", ws / ls), "<= 2")
+    row("Windows under Wine: warm start / the Linux program (/ the floor, an empty window under Wine; the floor / the Linux program)", sprintf("%.2f (%.2f; %.2f)", ws / ls, ws / we, we / ls), "<= 2")
   } else {
     row("Windows under Wine", "no Windows build named", "")
   }

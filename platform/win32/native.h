@@ -164,5 +164,8 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
                       const std::vector<std::string>& folders, const std::string& title);
 constexpr unsigned kHelpFailedMessage = 0x8000 + 0x48; // in the WM_APP range
 void ShowHelpFailure(Native owner, std::intptr_t report);
+// Ends what the services started on the game's thread when first used (COM, for the help
+// document's opening); called once, at the end of the program.
+void EndServices();
 
 } // namespace win32

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <iterator>
@@ -18,6 +20,29 @@ namespace {
 
 // The run whose dialog is being made: its first messages come before its handle is known.
 int g_pendingRun = -1;
+
+// The common controls of version 6, which the manifest names, give the dialogs and message
+// boxes their look, and nothing else uses them: they are loaded and their classes registered
+// before the first of those shows, from whichever thread that is, not at the start of the
+// program, where under Wine their loading held up the first window by tens of milliseconds.
+void UseCommonControls() {
+    static const bool ready = [] {
+        const HMODULE controls = LoadLibraryW(L"comctl32.dll");
+        if (!controls) return false;
+        using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const auto init = reinterpret_cast<Init>(
+            reinterpret_cast<void*>(GetProcAddress(controls, "InitCommonControlsEx")));
+        const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
+        return init && init(&classes);
+    }();
+    static_cast<void>(ready);
+}
+
+int ShowMessage(Native owner, const std::wstring& message, const std::wstring& title) {
+    UseCommonControls();
+    return MessageBoxW(static_cast<HWND>(owner), message.c_str(), title.c_str(),
+                       MB_OK | MB_ICONINFORMATION);
+}
 
 std::unordered_map<HWND, int>& DialogRuns() {
     static std::unordered_map<HWND, int> runs;
@@ -64,6 +89,7 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 } // namespace
 
 int RunDialog(const std::uint16_t* binaryTemplate, Native owner, int run) {
+    UseCommonControls();
     const int outer = g_pendingRun;
     g_pendingRun = run;
     const INT_PTR result = DialogBoxIndirectParamW(
@@ -145,21 +171,31 @@ bool DrawsDialogText(HDC dc, const std::wstring& face) {
 
 } // namespace
 
+// The system's fonts are listed only when none of the interface fonts will do, as on a Windows
+// set to another language and under Wine.
 const std::wstring& DialogFontName() {
     static const std::wstring name = [] {
         const HDC screen = GetDC(nullptr);
-        std::vector<std::wstring> faces(std::begin(kJapaneseUiFonts), std::end(kJapaneseUiFonts));
-        LOGFONTW japanese{};
-        japanese.lfCharSet = SHIFTJIS_CHARSET;
-        EnumFontFamiliesExW(screen, &japanese, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
-        std::wstring found = kJapaneseUiFonts[0];
-        for (const std::wstring& face : faces)
+        std::wstring found;
+        for (const wchar_t* face : kJapaneseUiFonts)
             if (DrawsDialogText(screen, face)) {
                 found = face;
                 break;
             }
+        if (found.empty()) {
+            std::vector<std::wstring> faces;
+            LOGFONTW japanese{};
+            japanese.lfCharSet = SHIFTJIS_CHARSET;
+            EnumFontFamiliesExW(screen, &japanese, CollectFace, reinterpret_cast<LPARAM>(&faces),
+                                0);
+            for (const std::wstring& face : faces)
+                if (DrawsDialogText(screen, face)) {
+                    found = face;
+                    break;
+                }
+        }
         ReleaseDC(nullptr, screen);
-        return found;
+        return found.empty() ? std::wstring(kJapaneseUiFonts[0]) : found;
     }();
     return name;
 }
@@ -203,8 +239,18 @@ std::wstring NotOpenedMessage(const std::wstring& name, const std::wstring& path
 }
 
 void ShowReport(Native owner, const HelpReport& report) {
-    MessageBoxW(static_cast<HWND>(owner), report.message.c_str(), report.title.c_str(),
-                MB_OK | MB_ICONINFORMATION);
+    ShowMessage(owner, report.message, report.title);
+}
+
+// COM, which ShellExecuteEx needs for the shell's handlers of a document, is started on the
+// game's thread by the first opening of the help document (not at the start of the program)
+// and ended by EndServices.
+bool g_comStarted = false;
+
+void StartCom() {
+    if (!g_comStarted)
+        g_comStarted =
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
 
 // A program that ShellExecute started for the document and that ends at once with a failure
@@ -254,6 +300,7 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
         if (name.empty() || dir.empty()) continue;
         const std::wstring path = dir + L"\\" + name;
         if (!IsFile(path)) continue;
+        StartCom();
         SHELLEXECUTEINFOW open{};
         open.cbSize = sizeof open;
         open.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -274,9 +321,13 @@ bool OpenHelpDocument(Native owner, const std::string& documentName,
     }
     // The help viewer's own report, the same as on every implementation.
     const std::string message = common::HelpNotFoundMessage(documentName, searched);
-    MessageBoxW(static_cast<HWND>(owner), Wide(message.c_str()).c_str(),
-                Wide(title.c_str()).c_str(), MB_OK | MB_ICONINFORMATION);
+    ShowMessage(owner, Wide(message.c_str()), Wide(title.c_str()));
     return false;
+}
+
+void EndServices() {
+    if (g_comStarted) CoUninitialize();
+    g_comStarted = false;
 }
 
 } // namespace win32

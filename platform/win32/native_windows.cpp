@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <cwctype>
 #include <memory>
@@ -142,8 +143,18 @@ Native Instance() {
     return GetModuleHandleW(nullptr);
 }
 
+namespace {
+// The program's icons loaded, by the resource each came from.
+std::unordered_map<HICON, unsigned>& ProgramIcons() {
+    static std::unordered_map<HICON, unsigned> icons;
+    return icons;
+}
+} // namespace
+
 Native LoadProgramIcon(unsigned id) {
-    return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+    if (icon) ProgramIcons()[icon] = id;
+    return icon;
 }
 
 Native LoadSystemIcon(unsigned id) {
@@ -162,6 +173,13 @@ std::uint16_t RegisterFrameClass(const std::wstring& name, unsigned style, Nativ
     wc.lpfnWndProc = FrameProcedure;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = static_cast<HICON>(icon);
+    // A class without a small icon has the system look for one in the big icon's resource;
+    // given here, taken from that resource at the system's small size, it is the same image,
+    // found without that search (under Wine, most of the registration's time).
+    if (auto it = ProgramIcons().find(wc.hIcon); it != ProgramIcons().end())
+        wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(it->second),
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     wc.hCursor = static_cast<HCURSOR>(cursor);
     wc.hbrBackground = static_cast<HBRUSH>(background);
     wc.lpszClassName = name.c_str();
@@ -226,20 +244,40 @@ HFONT OwnMenuFont() {
     return font;
 }
 
+bool SameFont(const LOGFONTW& a, const LOGFONTW& b) {
+    return std::memcmp(&a, &b, offsetof(LOGFONTW, lfFaceName)) == 0 &&
+           std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+// The system's menu font, selected into a memory device context of its own, which the glyph
+// test of every item appended shares: made for the first item and made again only when the
+// menu font has changed since, so that a menu of many items costs one font and one context
+// (a font made and a screen context taken for each item cost more than the rest of the
+// menu's making). Null when the font cannot be made. Kept as long as the program.
+HDC MenuFontProbe() {
+    static LOGFONTW made{};
+    static HFONT font = nullptr;
+    static HDC dc = nullptr;
+    const LOGFONTW wanted = MenuMetrics().lfMenuFont;
+    if (font && SameFont(made, wanted)) return dc;
+    if (!dc) dc = CreateCompatibleDC(nullptr);
+    const HFONT next = dc ? CreateFontIndirectW(&wanted) : nullptr;
+    if (!next) return nullptr;
+    SelectObject(dc, next);
+    if (font) DeleteObject(font);
+    font = next;
+    made = wanted;
+    return dc;
+}
+
 // Whether the system's menu font has a glyph for every character of the text.
 bool MenuFontDraws(const std::wstring& text) {
-    LOGFONTW menuFont = MenuMetrics().lfMenuFont;
-    const HFONT font = CreateFontIndirectW(&menuFont);
-    if (!font) return true;
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
+    const HDC probe = MenuFontProbe();
+    if (!probe) return true;
     std::vector<WORD> glyphs(text.size());
-    bool all = GetGlyphIndicesW(screen, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+    bool all = GetGlyphIndicesW(probe, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
                                 GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
     for (std::size_t i = 0; all && i < glyphs.size(); ++i) all = glyphs[i] != 0xFFFF;
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
     return all;
 }
 
