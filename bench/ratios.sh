@@ -146,6 +146,8 @@ if [ -s "$work/wayland" ]; then
   read -r _ wl_empty_real wl_empty_cpu wl_empty_server < <(grep '^BM_ResizeEmpty ' "$work/wayland")
 fi
 instructions=$(awk '$2 == "x" { printf "%s%.2f", sep, $6; sep = ", " }' "$work/instructions")
+# What of the largest board's paint is not the writer: the game's code and its drawing calls.
+calls_alone=$(awk '$1 == 99 && $2 == "x" { printf "%.2f", $10 }' "$work/instructions")
 # The median click of a move against the square's, per window manager.
 clicks=$(awk '/^== window manager:/ { wm = $4 }
   /^a move \/ the square/ { printf "%s%.2f (%s)", sep, $6, wm; sep = "; " }' "$work/click")
@@ -155,17 +157,19 @@ if [ -s "${work}/wine" ]; then
   wine_start=$(value "$work/wine" wine_start 2)
   linux_start=$(value "$work/wine" linux_start 2)
   wine_empty=$(value "$work/wine" wine_empty_start 2)
+  floor_paint=$(value "$work/wine" wine_FloorWholeBoard 2)
+  floor_move=$(value "$work/wine" wine_FloorAfterOneMove 2)
 fi
 echo
 echo "== goals"
 awk -v start="$start" -v rss="$rss" -v big="$rss_big" -v paint="$paint" -v fill="$fill" \
-  -v move="$move" -v qt="$paint_qt" -v instr="$instructions" -v clicks="$clicks" \
+  -v move="$move" -v qt="$paint_qt" -v instr="$instructions" -v calls="$calls_alone" -v clicks="$clicks" \
   -v gr="$game_real" -v gc="$game_cpu" -v gs="$game_server" \
   -v er="$empty_real" -v ec="$empty_cpu" -v es="$empty_server" \
   -v wgr="${wl_game_real:-}" -v wgc="${wl_game_cpu:-}" -v wgs="${wl_game_server:-}" \
   -v wer="${wl_empty_real:-}" -v wec="${wl_empty_cpu:-}" -v wes="${wl_empty_server:-}" \
   -v wp="${wine_paint:-}" -v wm="${wine_move:-}" -v ws="${wine_start:-}" -v ls="${linux_start:-}" \
-  -v we="${wine_empty:-}" '
+  -v we="${wine_empty:-}" -v fp="${floor_paint:-}" -v fm="${floor_move:-}" '
 function row(measure, value, goal) { printf "| %s | %s | %s |\n", measure, value, goal }
 BEGIN {
   print "| measure | this run | goal |"
@@ -175,11 +179,11 @@ BEGIN {
   row("client + X server CPU per size change / empty window", sprintf("%.2f", (gc + gs) / (ec + es)), "<= 1.25")
   fw = (wgr != "") ? sprintf("%.2f; %.2f", gr / er, wgr / wer) : sprintf("%.2f; (no weston)", gr / er)
   row("final frame of a size change / the empty window final frame, Xvfb; weston", fw, "<= 1.25 on both")
-  row("full paint in instructions / plain fill, 3 x 3, 9 x 9, 99 x 99 in 2000 x 2000", instr, "<= 2 for each")
+  row("full paint in instructions / plain fill, 3 x 3, 9 x 9, 99 x 99 in 2000 x 2000 (99 x 99 without the writer: the game and its drawing calls alone)", sprintf("%s (%s)", instr, calls), "<= 2 for each")
   row("click to changed pixels, a move / a Qt window repainting one square; window manager", clicks, "<= 1.25")
   if (wp != "") {
-    row("Windows under Wine: full paint of 99 x 99 (ms; / the Linux program on Xvfb)", sprintf("%.1f ms; %.1f", wp / 1000, wp / 1000 / qt), "<= 16.7 ms; <= 4")
-    row("Windows under Wine: paint after one move", sprintf("%.0f us", wm), "<= 50 us")
+    row("Windows under Wine: full paint of 99 x 99 (ms; / the Linux program on Xvfb; the floor, the same real calls by the bare API)", sprintf("%.1f ms; %.1f; floor %.1f ms", wp / 1000, wp / 1000 / qt, fp / 1000), "<= 16.7 ms; <= 4")
+    row("Windows under Wine: paint after one move (the floor, the same paint by the bare API)", sprintf("%.0f us; floor %.0f us", wm, fm), "<= 50 us")
     row("Windows under Wine: warm start / the Linux program (/ the floor, an empty window under Wine; the floor / the Linux program)", sprintf("%.2f (%.2f; %.2f)", ws / ls, ws / we, we / ls), "<= 2")
   } else {
     row("Windows under Wine", "no Windows build named", "")
