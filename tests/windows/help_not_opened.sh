@@ -23,6 +23,16 @@ opened_by() {
     fail "cannot set the .html type's command"
 }
 
+# report_closed: Return pressed on the report; true once it has closed. A key that reaches the
+# report before Wine has given it the keyboard is lost, so it is pressed again while the report
+# stays.
+report_closed() {
+  xdotool windowfocus --sync "$report" 2>/dev/null || true
+  xdotool key Return
+  sleep 0.5
+  no_window_named 'ペルモラ'
+}
+
 rm -f "$windows_profile"
 # check WHAT COMMAND
 check() {
@@ -36,9 +46,8 @@ check() {
   xdotool key h
   # The report is titled with the program's name; the main window's caption is longer.
   wait_for "$1: a report that the help document did not open" window_named 'ペルモラ'
-  xdotool windowfocus --sync "$found" 2>/dev/null || true
-  xdotool key Return
-  await_no_window 'ペルモラ'
+  report=$found
+  wait_for "$1: the report to close on Return" report_closed
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key alt+g
   sleep 0.5
