@@ -25,9 +25,20 @@ opened_by() {
 
 # report_closed: Return pressed on the report; true once it has closed. A key that reaches the
 # report before Wine has given it the keyboard is lost, so it is pressed again while the report
-# stays.
+# stays. A report that comes after the started program has ended can be left inactive by Wine,
+# the X focus on it notwithstanding (seen with no window manager and under openbox alike), and
+# then no key reaches it: after two presses ($presses, set to 0 for each report) it is clicked
+# beside its text, as a player would click it, and Return pressed again.
 report_closed() {
   xdotool windowfocus --sync "$report" 2>/dev/null || true
+  if ((++presses > 2)); then
+    local x y height
+    read -r x y height < <(xdotool getwindowgeometry --shell "$report" |
+      awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "HEIGHT" { h = $2 }
+        END { print x, y, h }')
+    xdotool mousemove "$((x + 6))" "$((y + height / 2))" click 1
+    sleep 0.3
+  fi
   xdotool key Return
   sleep 0.5
   no_window_named 'ペルモラ'
@@ -47,6 +58,7 @@ check() {
   # The report is titled with the program's name; the main window's caption is longer.
   wait_for "$1: a report that the help document did not open" window_named 'ペルモラ'
   report=$found
+  presses=0
   wait_for "$1: the report to close on Return" report_closed
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key alt+g
